@@ -1,0 +1,227 @@
+#pragma once
+
+// The window-shell interface: the only way the portable core reaches windows,
+// web views, monitors and the event loop. Backends live in platform/<name>/.
+//
+// Threading: every method of Shell, Window and WebView runs on the main thread,
+// except Shell::post(), which any thread may call, and the SchemeResponder,
+// which any thread may invoke (the backend completes the request on the main
+// thread).
+
+#include "platform/types.h"
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace pelmora::platform {
+
+class WebView;
+class Window;
+
+// Answers one scheme request, at most once, from any thread. Dropping it
+// unanswered leaves the request pending for as long as its web view lives.
+using SchemeResponder = std::function<void(SchemeResponse)>;
+
+// Called on the main thread for every request of a registered scheme. `webview`
+// is the web view that made the request, or null when it is already gone.
+using SchemeHandler = std::function<void(WebView* webview, SchemeRequest, SchemeResponder)>;
+
+// Called on the main thread for every string that a page's main frame passes to
+// `window.ipc.postMessage`. `frame_url` is the address of the sending frame.
+using MessageHandler = std::function<void(WebView& webview, std::string body, std::string frame_url)>;
+
+namespace window_event {
+struct Resized {
+    PhysicalSize size;
+};
+struct Moved {
+    PhysicalPosition position;
+};
+// The backend never closes a window by itself: it reports the request and the
+// core decides (destroy, or keep it open).
+struct CloseRequested { };
+struct Destroyed { };
+struct Focused { };
+struct Blurred { };
+struct ScaleChanged {
+    double scale_factor;
+    PhysicalSize size;
+};
+struct ThemeChanged {
+    Theme theme;
+};
+struct DragEnter {
+    std::vector<std::string> paths;
+    PhysicalPositionF position;
+};
+struct DragOver {
+    PhysicalPositionF position;
+};
+struct DragDrop {
+    std::vector<std::string> paths;
+    PhysicalPositionF position;
+};
+struct DragLeave { };
+} // namespace window_event
+
+using WindowEvent = std::variant<window_event::Resized, window_event::Moved, window_event::CloseRequested,
+    window_event::Destroyed, window_event::Focused, window_event::Blurred, window_event::ScaleChanged,
+    window_event::ThemeChanged, window_event::DragEnter, window_event::DragOver, window_event::DragDrop,
+    window_event::DragLeave>;
+
+// Called on the main thread. After Destroyed the Window reference is dangling.
+using WindowEventHandler = std::function<void(Window&, const WindowEvent&)>;
+
+// What the backend needs to open a native window. Placement is decided by the
+// core (see shell/window_placement.h) and arrives as a logical position.
+struct WindowSpec {
+    std::string label;
+    std::string title;
+    LogicalSize inner_size { 800, 600 };
+    std::optional<LogicalSize> min_inner_size;
+    std::optional<LogicalSize> max_inner_size;
+    std::optional<LogicalPosition> position;
+    bool resizable { true };
+    bool maximizable { true };
+    bool minimizable { true };
+    bool closable { true };
+    bool decorations { true };
+    bool visible { true };
+    bool focus { true };
+    bool focusable { true };
+    bool fullscreen { false };
+    bool maximized { false };
+    bool always_on_top { false };
+    bool always_on_bottom { false };
+    bool skip_taskbar { false };
+    bool shadow { true };
+    bool transparent { false };
+    bool visible_on_all_workspaces { false };
+    bool content_protected { false };
+    std::optional<Theme> theme;
+    std::optional<Rgba> background_color;
+    ImageView icon;
+};
+
+struct WebViewSpec {
+    std::string label;
+    std::string url;
+    // Injected at document start, main frame only, in this order.
+    std::vector<std::string> init_scripts;
+    std::optional<std::string> user_agent;
+    std::optional<Rgba> background_color;
+    bool drag_drop_enabled { true };
+    bool javascript_disabled { false };
+    bool incognito { false };
+    bool zoom_hotkeys_enabled { false };
+};
+
+class WebView {
+public:
+    virtual ~WebView() = default;
+
+    virtual const std::string& label() const = 0;
+    virtual Window& window() = 0;
+
+    // Runs `script` in the main frame of the current document. Fire and forget.
+    virtual void evaluate_script(std::string script) = 0;
+    virtual void load_url(const std::string& url) = 0;
+    virtual std::string url() const = 0;
+    virtual void reload() = 0;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+
+    virtual const std::string& label() const = 0;
+
+    virtual std::expected<WebView*, std::string> create_webview(const WebViewSpec&) = 0;
+    virtual std::vector<WebView*> webviews() = 0;
+
+    virtual std::string title() const = 0;
+    virtual void set_title(const std::string&) = 0;
+
+    virtual PhysicalSize inner_size() const = 0;
+    virtual PhysicalSize outer_size() const = 0;
+    virtual PhysicalPosition inner_position() const = 0;
+    virtual PhysicalPosition outer_position() const = 0;
+    virtual double scale_factor() const = 0;
+    virtual std::optional<MonitorInfo> current_monitor() const = 0;
+
+    virtual void set_inner_size(LogicalSize) = 0;
+    virtual void set_min_inner_size(std::optional<LogicalSize>) = 0;
+    virtual void set_max_inner_size(std::optional<LogicalSize>) = 0;
+    virtual void set_outer_position(LogicalPosition) = 0;
+
+    virtual bool is_visible() const = 0;
+    virtual bool is_focused() const = 0;
+    virtual bool is_maximized() const = 0;
+    virtual bool is_minimized() const = 0;
+    virtual bool is_fullscreen() const = 0;
+    virtual bool is_resizable() const = 0;
+    virtual bool is_maximizable() const = 0;
+    virtual bool is_minimizable() const = 0;
+    virtual bool is_closable() const = 0;
+    virtual bool is_decorated() const = 0;
+    virtual bool is_always_on_top() const = 0;
+    virtual bool is_enabled() const = 0;
+    virtual Theme theme() const = 0;
+
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual void set_focus() = 0;
+    virtual void maximize() = 0;
+    virtual void unmaximize() = 0;
+    virtual void minimize() = 0;
+    virtual void unminimize() = 0;
+    virtual void set_fullscreen(bool) = 0;
+    virtual void set_resizable(bool) = 0;
+    virtual void set_maximizable(bool) = 0;
+    virtual void set_minimizable(bool) = 0;
+    virtual void set_closable(bool) = 0;
+    virtual void set_decorations(bool) = 0;
+    virtual void set_always_on_top(bool) = 0;
+    virtual void set_theme(std::optional<Theme>) = 0;
+    virtual void set_icon(ImageView) = 0;
+
+    // Same path as the close button: reports CloseRequested, closes nothing.
+    virtual void request_close() = 0;
+    // Closes at once; reports Destroyed.
+    virtual void destroy() = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Creates the window-system runtime. Fails when there is no display.
+    virtual std::expected<void, std::string> initialize() = 0;
+
+    // Runs the event loop until exit() is called; `on_ready` runs once, on the
+    // main thread, when the loop starts. Returns the exit code.
+    virtual int run(std::function<void()> on_ready) = 0;
+    virtual void exit(int code) = 0;
+
+    // Runs `task` on the main thread, in posting order. Callable from any thread;
+    // returns false when the event loop has ended and the task will never run.
+    virtual bool post(std::function<void()> task) = 0;
+
+    // Must be called before the first web view exists. `secure` makes https
+    // pages allowed to call the scheme (no mixed-content block).
+    virtual void register_scheme(const std::string& scheme, SchemeHandler handler, bool secure) = 0;
+    virtual void set_message_handler(MessageHandler handler) = 0;
+
+    virtual std::vector<MonitorInfo> monitors() const = 0;
+    virtual std::optional<MonitorInfo> primary_monitor() const = 0;
+    virtual std::optional<PhysicalPositionF> cursor_position() const = 0;
+
+    virtual std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) = 0;
+    virtual std::vector<Window*> windows() = 0;
+};
+
+} // namespace pelmora::platform

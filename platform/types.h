@@ -1,0 +1,106 @@
+#pragma once
+
+// Plain value types shared by every window-shell backend. No toolkit type may
+// appear here: everything above the platform layer is portable C++.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pelmora::platform {
+
+struct PhysicalPosition {
+    int32_t x { 0 };
+    int32_t y { 0 };
+    bool operator==(const PhysicalPosition&) const = default;
+};
+
+struct PhysicalPositionF {
+    double x { 0 };
+    double y { 0 };
+    bool operator==(const PhysicalPositionF&) const = default;
+};
+
+struct PhysicalSize {
+    uint32_t width { 0 };
+    uint32_t height { 0 };
+    bool operator==(const PhysicalSize&) const = default;
+};
+
+struct LogicalPosition {
+    double x { 0 };
+    double y { 0 };
+    bool operator==(const LogicalPosition&) const = default;
+};
+
+struct LogicalSize {
+    double width { 0 };
+    double height { 0 };
+    bool operator==(const LogicalSize&) const = default;
+};
+
+struct PhysicalRect {
+    PhysicalPosition position;
+    PhysicalSize size;
+    bool operator==(const PhysicalRect&) const = default;
+};
+
+struct MonitorInfo {
+    std::optional<std::string> name;
+    PhysicalSize size;
+    PhysicalPosition position;
+    PhysicalRect work_area;
+    double scale_factor { 1.0 };
+    bool operator==(const MonitorInfo&) const = default;
+};
+
+enum class Theme {
+    Light,
+    Dark,
+};
+
+struct Rgba {
+    uint8_t red { 0 };
+    uint8_t green { 0 };
+    uint8_t blue { 0 };
+    uint8_t alpha { 255 };
+    bool operator==(const Rgba&) const = default;
+};
+
+// An RGBA image, 4 bytes per pixel, rows from the top. The pixels are borrowed:
+// the default window icon lives in read-only program data and is never copied.
+struct ImageView {
+    const uint8_t* rgba { nullptr };
+    uint32_t width { 0 };
+    uint32_t height { 0 };
+};
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// A request of a custom URL scheme, as the web view hands it over. The body is
+// not read up front: reading it can be costly and, for some page-made bodies,
+// unsafe inside the engine, so the handler decides when (and whether) to read it.
+struct SchemeRequest {
+    std::string method;
+    std::string uri;
+    HeaderList headers;
+
+    // Returns the body bytes, or nothing when the request has no body. Must be
+    // called on the main thread, at most once.
+    std::function<std::optional<std::vector<uint8_t>>()> read_body;
+
+    std::optional<std::string_view> header(std::string_view name) const;
+};
+
+struct SchemeResponse {
+    uint16_t status { 200 };
+    std::string content_type;
+    HeaderList headers;
+    std::vector<uint8_t> body;
+};
+
+} // namespace pelmora::platform

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and runs every test: unit tests (also under
+# AddressSanitizer and UndefinedBehaviorSanitizer), page-script tests and the
+# end-to-end tests of the real client under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+# The end-to-end tests serve the hosted app on this loopback address.
+hosted_url=http://127.0.0.1:47811/
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_HOSTED_URL="$hosted_url" >/dev/null
+cmake --build build/test -j "$jobs"
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON -DPELMORA_BUILD_GTK=OFF \
+  -DPELMORA_BUILD_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
+
+status=0
+(cd build/test && ctest --output-on-failure -j "$jobs" -E '^e2e$') || status=1
+(cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure -j "$jobs" -L unit) || status=1
+(cd build/test && ctest --output-on-failure -R '^e2e$') || status=1
+
+if ((status)); then
+  echo "test: FAILED" >&2
+else
+  echo "test: all passed" >&2
+fi
+exit $status
