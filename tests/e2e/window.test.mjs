@@ -1,0 +1,85 @@
+// What a user sees at start: one window titled Pelmora, its size, placement and
+// minimum, the hosted page inside it, and a clean exit when it is closed.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { Session, reportScript, skipReason } from "./harness.mjs";
+
+const page = `<!doctype html><title>hosted</title>${reportScript}
+<script>
+addEventListener('load', () => report('loaded', {
+  href: location.href, isPelmora: window.isPelmora === true,
+  width: innerWidth, height: innerHeight, dpr: devicePixelRatio }));
+addEventListener('resize', () => report('resized', { width: innerWidth, height: innerHeight }));
+</script>`;
+
+test("the main window shows the hosted app, centred, at 1280 x 800", { skip: skipReason() }, async (t) => {
+  const session = await Session.start({ page });
+  t.after(() => session.stop());
+
+  const loaded = await session.report("loaded");
+  assert.equal(new URL(loaded.href).pathname, "/");
+  assert.equal(loaded.isPelmora, true);
+  assert.deepEqual([loaded.width, loaded.height], [1280, 800]);
+
+  const ids = await session.windowId("Pelmora");
+  assert.equal(ids.length, 1, "exactly one window");
+  const geometry = await session.geometry(ids[0]);
+  // No window manager runs under Xvfb: the work area is the whole 1920 x 1080 screen.
+  assert.equal(geometry.x, Math.trunc((1920 - 1280) / 2));
+  assert.equal(geometry.y, Math.trunc((1080 - 800) / 2));
+  await session.screenshot("main-window");
+});
+
+test("the content area cannot be made smaller than 960 x 600", { skip: skipReason() }, async (t) => {
+  const session = await Session.start({ page });
+  t.after(() => session.stop());
+  await session.report("loaded");
+  const [id] = await session.windowId("Pelmora");
+
+  await session.x("xdotool", "windowsize", id, "700", "400");
+  const resized = await session.report("resized", { timeout: 5000 }).catch(() => undefined);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const last = session.reports("resized").at(-1) ?? resized;
+  if (last) {
+    assert.ok(last.width >= 960 && last.height >= 600, `content shrank to ${last.width} x ${last.height}`);
+  }
+  const geometry = await session.geometry(id);
+  assert.ok(geometry.width >= 960 && geometry.height >= 600, `window is ${geometry.width} x ${geometry.height}`);
+
+  await session.x("xdotool", "windowsize", id, "1500", "1000");
+  const grown = await session.report("resized", { count: session.reports("resized").length + 1 });
+  assert.deepEqual([grown.width, grown.height], [1500, 1000], "no upper bound");
+});
+
+test("closing the window ends the process with status 0", { skip: skipReason() }, async (t) => {
+  const session = await Session.start({ page });
+  t.after(() => session.stop());
+  await session.report("loaded");
+  const [id] = await session.windowId("Pelmora");
+  await session.close(id);
+  assert.deepEqual(await session.exitStatus(), { code: 0, signal: null });
+});
+
+test("an unreachable hosted address still shows the window", { skip: skipReason() }, async (t) => {
+  const session = await Session.start({ serve: false });
+  t.after(() => session.stop());
+  const [id] = await session.windowId("Pelmora");
+  const geometry = await session.geometry(id);
+  assert.equal(geometry.width, 1280);
+  await session.close(id);
+  assert.equal((await session.exitStatus()).code, 0);
+});
+
+test("centring on a 2880 x 1750 screen at scale 2", { skip: skipReason() }, async (t) => {
+  const session = await Session.start({ page, screen: "2880x1750x24", env: { GDK_SCALE: "2" } });
+  t.after(() => session.stop());
+  const loaded = await session.report("loaded");
+  assert.equal(loaded.dpr, 2);
+  assert.deepEqual([loaded.width, loaded.height], [1280, 800]);
+  const [id] = await session.windowId("Pelmora");
+  const geometry = await session.geometry(id);
+  // Work area 1440 x 875 logical: (2880 - 2560) / 2 = 160 and (1750 - 1600) / 2 = 75 physical.
+  assert.equal(geometry.x, 160);
+  assert.ok(Math.abs(geometry.y - 75) <= 1, `y is ${geometry.y}`);
+  assert.deepEqual([geometry.width, geometry.height], [2560, 1600]);
+});
