@@ -1,0 +1,124 @@
+#include "bridge/event_scripts.h"
+
+#include "bridge/js_sources.h"
+#include "bridge/script_literals.h"
+#include "bridge/script_template.h"
+
+#include <fmt/format.h>
+
+namespace pelmora::bridge {
+
+namespace {
+
+const ScriptTemplate& listen_template()
+{
+    static const ScriptTemplate script { js::listen };
+    return script;
+}
+
+const ScriptTemplate& emit_template()
+{
+    static const ScriptTemplate script { js::emit };
+    return script;
+}
+
+const ScriptTemplate& channel_fetch_template()
+{
+    static const ScriptTemplate script { js::channel_fetch };
+    return script;
+}
+
+std::string byte_array_json(std::span<const std::uint8_t> bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 4 + 2);
+    out += '[';
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i != 0)
+            out += ',';
+        fmt::format_to(std::back_inserter(out), "{}", bytes[i]);
+    }
+    out += ']';
+    return out;
+}
+
+} // namespace
+
+std::string listen_script(
+    std::string_view event, std::uint32_t listener_id, std::string_view target_json, std::uint32_t handler_id)
+{
+    return listen_template().render({
+        { "event", single_quoted_literal(event) },
+        { "listener_id", std::to_string(listener_id) },
+        { "target", json_source(target_json) },
+        { "handler_id", std::to_string(handler_id) },
+    });
+}
+
+std::string emit_script(
+    std::string_view event, std::string_view payload_json, std::span<const std::uint32_t> ids)
+{
+    return emit_template().render({
+        { "event", single_quoted_literal(event) },
+        { "payload", json_source(payload_json) },
+        { "ids", fmt::format("[{}]", fmt::join(ids, ",")) },
+    });
+}
+
+std::string_view unregister_listener_fn()
+{
+    // Inserted verbatim into the event module's script: no trailing newline.
+    std::string_view text = js::unregister_listener;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string run_callback_script(std::uint32_t id, std::string_view source)
+{
+    return fmt::format("void window.__PELMORA_INTERNALS__.runCallback({}, {});", id, source);
+}
+
+std::string reply_source(std::string_view json_text)
+{
+    return json_source(json_text);
+}
+
+std::string reply_source(std::span<const std::uint8_t> bytes)
+{
+    return json_source(byte_array_json(bytes));
+}
+
+std::string channel_message_script(std::uint32_t callback_id, std::uint64_t index, std::string_view json_text)
+{
+    return run_callback_script(
+        callback_id, fmt::format("{{ message: {}, index: {} }}", json_source(json_text), index));
+}
+
+std::string channel_bytes_script(
+    std::uint32_t callback_id, std::uint64_t index, std::span<const std::uint8_t> bytes)
+{
+    return run_callback_script(callback_id,
+        fmt::format("{{ message: new Uint8Array({}).buffer, index: {} }}", byte_array_json(bytes), index));
+}
+
+std::string channel_fetch_script(std::uint32_t callback_id, std::uint64_t index, std::uint32_t data_id)
+{
+    return channel_fetch_template().render({
+        { "data_id", json_string_literal(std::to_string(data_id)) },
+        { "callback_id", std::to_string(callback_id) },
+        { "index", std::to_string(index) },
+    });
+}
+
+std::string channel_end_script(std::uint32_t callback_id, std::uint64_t count)
+{
+    return run_callback_script(callback_id, fmt::format("{{ end: true, index: {} }}", count));
+}
+
+std::string console_error_script(std::string_view message)
+{
+    return fmt::format("console.error({});", json_string_literal(message));
+}
+
+} // namespace pelmora::bridge

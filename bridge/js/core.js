@@ -1,0 +1,112 @@
+// The callback registry and `invoke`: how page code calls host commands and
+// how the host's answers and events find their way back to page code.
+(function () {
+  "use strict";
+  const bridge = window.__PELMORA_INTERNALS__;
+  const osName = __TEMPLATE_os_name__;
+  const protocolScheme = __TEMPLATE_protocol_scheme__;
+  const callbacks = new Map();
+
+  function define(name, value) {
+    Object.defineProperty(bridge, name, { value });
+  }
+
+  function newCallbackId() {
+    return window.crypto.getRandomValues(new Uint32Array(1))[0];
+  }
+
+  function convertFileSrc(filePath, protocol = "asset") {
+    const path = encodeURIComponent(filePath);
+    return osName === "windows" || osName === "android"
+      ? `${protocolScheme}://${protocol}.localhost/${path}`
+      : `${protocol}://localhost/${path}`;
+  }
+
+  function transformCallback(callback, once = false) {
+    const id = newCallbackId();
+    callbacks.set(id, (data) => {
+      if (once) {
+        callbacks.delete(id);
+      }
+      return callback && callback(data);
+    });
+    return id;
+  }
+
+  function unregisterCallback(id) {
+    callbacks.delete(id);
+  }
+
+  function runCallback(id, data) {
+    const callback = callbacks.get(id);
+    if (callback) {
+      return callback(data);
+    }
+    console.warn(
+      `[Pelmora] No callback with id ${id} was found. This can happen when the page was reloaded ` +
+        "while the host was still working on an asynchronous call."
+    );
+  }
+
+  // Sends made before the bridge's `ipc` exists wait here, in call order.
+  const pendingSends = [];
+  let pollTimer = null;
+
+  function flushPendingSends() {
+    if (bridge.ipc === undefined) {
+      return;
+    }
+    clearInterval(pollTimer);
+    pollTimer = null;
+    const sends = pendingSends.splice(0, pendingSends.length);
+    for (const send of sends) {
+      send();
+    }
+  }
+
+  function send(message, fail) {
+    const attempt = () => {
+      try {
+        bridge.ipc(message);
+      } catch (error) {
+        fail(error);
+      }
+    };
+    // A send never overtakes one that is still waiting.
+    if (bridge.ipc !== undefined && pendingSends.length === 0) {
+      attempt();
+      return;
+    }
+    pendingSends.push(attempt);
+    if (pollTimer === null) {
+      pollTimer = setInterval(flushPendingSends, 50);
+    }
+  }
+
+  function invoke(cmd, payload = {}, options) {
+    return new Promise((resolve, reject) => {
+      const callback = transformCallback((response) => {
+        resolve(response);
+        callbacks.delete(error);
+      }, true);
+      const error = transformCallback((failure) => {
+        reject(failure);
+        callbacks.delete(callback);
+      }, true);
+      // A call that cannot even be sent (say, a payload that cannot be written
+      // as JSON) rejects at once instead of waiting forever.
+      send({ cmd, callback, error, payload, options }, (failure) => {
+        callbacks.delete(callback);
+        callbacks.delete(error);
+        reject(failure);
+      });
+    });
+  }
+
+  define("convertFileSrc", convertFileSrc);
+  define("transformCallback", transformCallback);
+  define("unregisterCallback", unregisterCallback);
+  define("runCallback", runCallback);
+  define("callbacks", callbacks);
+  define("invoke", invoke);
+})();

@@ -1,0 +1,8 @@
+// Delivers one event to the listed listeners of this page.
+(function () {
+  "use strict";
+  const dispatch = window.__internal_unstable_listeners_function_id__;
+  if (dispatch) {
+    dispatch({ event: __TEMPLATE_event__, payload: __TEMPLATE_payload__ }, __TEMPLATE_ids__);
+  }
+})();

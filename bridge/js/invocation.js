@@ -1,0 +1,171 @@
+// The sending function of the call transport: a POST to the `ipc` scheme, and
+// the native message channel once that scheme has failed in this document.
+//
+// The invocation key lives only in this block's scope, never in a property of
+// a page object nor in the source text of a function. Every built-in that the
+// sending path relies on is captured here, before any page script runs, and the
+// objects that carry the key have no prototype, so a page that later replaces
+// window.fetch, JSON.stringify or a prototype member cannot observe the key.
+"use strict";
+{
+  const invokeKey = __TEMPLATE_invoke_key__;
+  const osName = __TEMPLATE_os_name__;
+  const toIpcKey = "__PELMORA_TO_IPC_KEY__";
+  const channelFetchCommand = "plugin:__PELMORA_CHANNEL__|fetch";
+  const ownHeaders = ["content-type", "pelmora-callback", "pelmora-error", "pelmora-invoke-key"];
+
+  const bridge = window.__PELMORA_INTERNALS__;
+  const apply = Reflect.apply;
+  const defineProperty = Object.defineProperty;
+  const objectKeys = Object.keys;
+  const fromEntries = Object.fromEntries;
+  const isArray = Array.isArray;
+  const arrayFrom = Array.from;
+  const isArrayBufferView = ArrayBuffer.isView;
+  const ArrayBufferType = ArrayBuffer;
+  const Uint8ArrayType = Uint8Array;
+  const MapType = Map;
+  const stringify = JSON.stringify;
+  const encodeComponent = encodeURIComponent;
+  const toLowerCase = String.prototype.toLowerCase;
+  const arrayIncludes = Array.prototype.includes;
+  const fetchRequest = window.fetch;
+  const pageConsole = window.console;
+  const consoleWarn = pageConsole.warn;
+  const ipcChannel = window.ipc;
+  const ipcChannelPost = ipcChannel && ipcChannel.postMessage;
+
+  // Once set, every later call of this document uses the message channel.
+  let customProtocolBlocked = false;
+
+  // Only ever sees page data: the key is never part of a value given to it.
+  function convert(key, value) {
+    if (value === null || typeof value !== "object") {
+      return value;
+    }
+    if (value instanceof MapType) {
+      return fromEntries(value);
+    }
+    if (value instanceof Uint8ArrayType) {
+      return arrayFrom(value);
+    }
+    if (value instanceof ArrayBufferType) {
+      return arrayFrom(new Uint8ArrayType(value));
+    }
+    if (typeof value[toIpcKey] === "function") {
+      return value[toIpcKey]();
+    }
+    return value;
+  }
+
+  function requestFor(call) {
+    const payload = call.payload;
+    let body;
+    let contentType;
+    if (payload instanceof ArrayBufferType || isArrayBufferView(payload) || isArray(payload)) {
+      body = payload;
+      contentType = "application/octet-stream";
+    } else {
+      body = stringify(payload, convert);
+      contentType = "application/json";
+    }
+    const headers = { __proto__: null };
+    const extraHeaders = call.options && call.options.headers;
+    if (extraHeaders) {
+      const names = objectKeys(extraHeaders);
+      for (let i = 0; i < names.length; i++) {
+        const name = names[i];
+        if (!apply(arrayIncludes, ownHeaders, [apply(toLowerCase, name, [])])) {
+          headers[name] = extraHeaders[name];
+        }
+      }
+    }
+    headers["Content-Type"] = contentType;
+    headers["Pelmora-Callback"] = "" + call.callback;
+    headers["Pelmora-Error"] = "" + call.error;
+    headers["Pelmora-Invoke-Key"] = invokeKey;
+    return {
+      url: "ipc://localhost/" + encodeComponent(call.cmd),
+      init: { __proto__: null, method: "POST", body, headers },
+    };
+  }
+
+  // The media type before any parameters; the host sends it bare.
+  function mediaType(contentType) {
+    if (contentType === null || contentType === undefined) {
+      return "";
+    }
+    return contentType.split(",")[0].split(";")[0].trim().toLowerCase();
+  }
+
+  async function sendOverScheme(call, request) {
+    let id;
+    let data;
+    try {
+      const response = await fetchRequest(request.url, request.init);
+      id = response.headers.get("Pelmora-Response") === "ok" ? call.callback : call.error;
+      const type = mediaType(response.headers.get("Content-Type"));
+      if (type === "application/json") {
+        data = await response.json();
+      } else if (type === "text/plain") {
+        data = await response.text();
+      } else {
+        data = await response.arrayBuffer();
+      }
+    } catch (error) {
+      apply(consoleWarn, pageConsole, [
+        "[Pelmora] The ipc custom protocol failed; this document uses the postMessage interface from now on.",
+        error,
+      ]);
+      customProtocolBlocked = true;
+      sendOverChannel(call);
+      return;
+    }
+    bridge.runCallback(id, data);
+  }
+
+  // The message text is put together piece by piece so that the key joins it
+  // only as a string, after every page value has been written.
+  function sendOverChannel(call) {
+    const options = { ...call.options, customProtocolIpcBlocked: customProtocolBlocked };
+    let members = "";
+    function add(name, value) {
+      const json = stringify(value, convert);
+      if (json !== undefined) {
+        members += (members === "" ? "" : ",") + stringify(name) + ":" + json;
+      }
+    }
+    add("cmd", call.cmd);
+    add("callback", call.callback);
+    add("error", call.error);
+    add("options", options);
+    add("payload", call.payload);
+    members += (members === "" ? "" : ",") + '"invokeKey":' + stringify(invokeKey);
+    const text = "{" + members + "}";
+    if (ipcChannelPost) {
+      apply(ipcChannelPost, ipcChannel, [text]);
+    } else {
+      window.ipc.postMessage(text);
+    }
+  }
+
+  function postMessage(message) {
+    const call = {
+      cmd: message.cmd,
+      callback: message.callback,
+      error: message.error,
+      payload: message.payload,
+      options: message.options,
+    };
+    // On Android only the channel-fetch command travels over the scheme.
+    if (!customProtocolBlocked && (osName !== "android" || call.cmd === channelFetchCommand)) {
+      // Built before sending, so that a payload that cannot be written fails
+      // the caller at once.
+      sendOverScheme(call, requestFor(call));
+    } else {
+      sendOverChannel(call);
+    }
+  }
+
+  defineProperty(bridge, "postMessage", { value: postMessage });
+}
