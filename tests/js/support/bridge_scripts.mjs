@@ -41,8 +41,15 @@ export function requestOne(single) {
 
 export const defaultValues = { os: "linux", key: "Qm7.y]Ex2?wU<ZbE&a0!", window: "main", webview: "main" };
 
+const assembled = new Map();
+
 export function initScripts(values = {}) {
-  return requestOne({ kind: "init", ...defaultValues, ...values });
+  const request = { kind: "init", ...defaultValues, ...values };
+  const cacheKey = JSON.stringify(request);
+  if (!assembled.has(cacheKey)) {
+    assembled.set(cacheKey, requestOne(request));
+  }
+  return assembled.get(cacheKey);
 }
 
 export function initPieces(values = {}) {

@@ -1,0 +1,107 @@
+// Page side of events: the host's listen and emit scripts, the dispatch
+// function and the event support object.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { createPage } from "./support/page.mjs";
+import { initScripts, request, skipReason } from "./support/bridge_scripts.mjs";
+
+function injectedPage() {
+  const page = createPage();
+  page.inject(initScripts());
+  return page;
+}
+
+function listen(event, listenerId, target, handlerId) {
+  return { kind: "listen", event, listenerId, target, handlerId };
+}
+
+test("two listeners of one event receive the same object, each seeing its own id", { skip: skipReason }, () => {
+  const page = injectedPage();
+  const calls = [];
+  const handler = (name) => (message) => calls.push({ name, message, id: message.id });
+  const first = page.bridge.transformCallback(handler("first"));
+  const second = page.bridge.transformCallback(handler("second"));
+  const scripts = request([
+    listen("pelmora://resize", 3, { kind: "Window", label: "main" }, first),
+    listen("pelmora://resize", 7, { kind: "Any" }, second),
+    { kind: "emit", event: "pelmora://resize", payload: { width: 800, height: 600 }, ids: [3, 7, 9] },
+  ]);
+  scripts.forEach((script) => page.run(script));
+
+  assert.deepEqual(
+    calls.map(({ name, id }) => [name, id]),
+    [
+      ["first", 3],
+      ["second", 7],
+    ]
+  );
+  assert.equal(calls[0].message, calls[1].message);
+  assert.deepEqual(JSON.parse(JSON.stringify(calls[1].message)), {
+    event: "pelmora://resize",
+    payload: { width: 800, height: 600 },
+    id: 7,
+  });
+  assert.deepEqual(page.host.warnings, [], "an id without an entry is passed over");
+});
+
+test("the listen script builds the listener table without prototypes", { skip: skipReason }, () => {
+  const page = injectedPage();
+  const event = "it's \\ odd\u2028";
+  request([listen(event, 0, { kind: "AnyLabel", label: "main" }, 55), listen(event, 1, { kind: "App" }, 56)]).forEach(
+    (script) => page.run(script)
+  );
+  const table = page.window.__internal_unstable_listeners_object_id__;
+  assert.equal(Object.getPrototypeOf(table), null);
+  assert.equal(Object.getPrototypeOf(table[event]), null);
+  assert.deepEqual(Reflect.ownKeys(table), [event]);
+  assert.deepEqual(JSON.parse(JSON.stringify(table[event][0])), {
+    target: { kind: "AnyLabel", label: "main" },
+    handlerId: 55,
+  });
+  assert.equal(table[event][1].handlerId, 56);
+  assert.equal(Object.getOwnPropertyDescriptor(table[event], "0").configurable, true);
+});
+
+test("emit without a dispatch function or listeners does nothing; a null payload arrives as null", { skip: skipReason }, () => {
+  const bare = createPage();
+  const [emit] = request([{ kind: "emit", event: "e", payload: null, ids: [1] }]);
+  assert.doesNotThrow(() => bare.run(emit));
+
+  const page = injectedPage();
+  assert.doesNotThrow(() => page.run(emit), "no listener table yet");
+  const received = [];
+  const handler = page.bridge.transformCallback((message) => received.push(message.payload));
+  request([listen("e", 1, { kind: "Any" }, handler), { kind: "emit", event: "e", payload: null, ids: [1] }]).forEach(
+    (script) => page.run(script)
+  );
+  assert.deepEqual(received, [null]);
+});
+
+test("unregisterListener drops the listener's callback; later deliveries only warn", { skip: skipReason }, () => {
+  const page = injectedPage();
+  const received = [];
+  const handler = page.bridge.transformCallback((message) => received.push(message.id));
+  const [listenScript, emitScript] = request([
+    listen("tick", 4, { kind: "Any" }, handler),
+    { kind: "emit", event: "tick", payload: 1, ids: [4] },
+  ]);
+  page.run(listenScript);
+  page.run(emitScript);
+  const support = page.window.__PELMORA_EVENT_INTERNALS__;
+  assert.ok(Object.isFrozen(support));
+  // Unknown events and ids are no-ops.
+  support.unregisterListener("other", 4);
+  support.unregisterListener("tick", 99);
+  assert.equal(page.bridge.callbacks.has(handler), true);
+  support.unregisterListener("tick", 4);
+  assert.equal(page.bridge.callbacks.has(handler), false);
+  page.run(emitScript);
+  assert.deepEqual(received, [4]);
+  assert.equal(page.host.warnings.length, 1);
+  assert.match(page.host.warnings[0][0], new RegExp(String(handler)));
+});
+
+test("unregisterListener works before any listener table exists", { skip: skipReason }, () => {
+  const page = injectedPage();
+  assert.doesNotThrow(() => page.window.__PELMORA_EVENT_INTERNALS__.unregisterListener("x", 1));
+});
