@@ -60,7 +60,11 @@ std::expected<std::string, std::string> parse_host(std::string_view input, bool 
         auto address = parse_ipv6(input.substr(1, input.size() - 2));
         if (!address)
             return std::unexpected(address.error());
-        return "[" + serialize_ipv6(*address) + "]";
+        // Appending (rather than "[" + ...) sidesteps a false -Wrestrict warning in g++ 12.
+        std::string bracketed(1, '[');
+        bracketed += serialize_ipv6(*address);
+        bracketed.push_back(']');
+        return bracketed;
     }
     if (is_opaque)
         return parse_opaque_host(input);
