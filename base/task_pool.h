@@ -1,0 +1,52 @@
+#pragma once
+
+// A small fixed pool of worker threads on which commands run. Tasks start in
+// submission order; with more than one worker they may finish in any order.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+namespace pelmora::tasks {
+
+class TaskPool {
+public:
+    using Task = std::move_only_function<void()>;
+
+    // Between 2 and 4 workers, following the processor count.
+    static size_t default_size();
+
+    explicit TaskPool(size_t workers = default_size());
+    // Stops the workers: tasks still queued are destroyed without running, and a
+    // worker that waits inside a task (see current_stop_token) is told to give up.
+    ~TaskPool();
+
+    TaskPool(const TaskPool&) = delete;
+    TaskPool& operator=(const TaskPool&) = delete;
+
+    // Queues `task`. False (and `task` destroyed) once the pool is stopping.
+    bool submit(Task task);
+
+    size_t size() const { return workers_.size(); }
+
+private:
+    void work(std::stop_token stop);
+
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::deque<Task> queue_;
+    bool stopping_ { false };
+    std::vector<std::jthread> workers_;
+};
+
+// The stop token of the pool worker running the calling task; a token that is
+// never stopped on any other thread. Tasks that block (waiting for the main
+// thread) watch it so that stopping the pool never waits on them forever.
+std::stop_token current_stop_token();
+
+} // namespace pelmora::tasks

@@ -1,0 +1,80 @@
+#include "bridge/bridge.h"
+
+#include "bridge/event_scripts.h"
+#include "bridge/invoke_key.h"
+#include "bridge/post_message.h"
+#include "bridge/protocol.h"
+#include "bridge/responders.h"
+#include "bridge/scheme_request.h"
+#include "bridge/scheme_response.h"
+#include "bridge/scripts.h"
+
+namespace pelmora::bridge {
+
+Bridge::Bridge(platform::Shell& shell, const config::AppContext& context, std::string invoke_key)
+    : shell_(shell)
+    , context_(context)
+    , services_(shell)
+    , handler_(std::move(invoke_key), &context.frontend())
+{
+}
+
+Bridge::~Bridge() = default;
+
+void Bridge::install()
+{
+    shell_.register_scheme(
+        std::string(ipc_scheme),
+        [this](
+            platform::WebView* webview, platform::SchemeRequest request, platform::SchemeResponder respond) {
+            on_scheme_request(webview, std::move(request), std::move(respond));
+        },
+        true);
+    shell_.set_message_handler([this](platform::WebView& webview, std::string body, std::string frame_url) {
+        on_post_message(webview, std::move(body), std::move(frame_url));
+    });
+}
+
+std::vector<std::string> Bridge::init_scripts(
+    std::string_view window_label, std::string_view webview_label) const
+{
+    return assemble_init_scripts(ScriptValues {
+        .os_name = "linux",
+        .invoke_key = handler_.invoke_key(),
+        .window_label = std::string(window_label),
+        .webview_label = std::string(webview_label),
+    });
+}
+
+void Bridge::on_scheme_request(
+    platform::WebView* webview, platform::SchemeRequest request, platform::SchemeResponder respond)
+{
+    if (request.method == "OPTIONS")
+        return respond(preflight_response());
+    if (request.method != "POST")
+        return respond(method_not_allowed_response());
+    if (!webview)
+        return respond(refusal_response(std::string(webview_gone_message)));
+
+    auto call = parse_scheme_request(request, handler_.invoke_key());
+    if (!call) {
+        if (call.error().kind == RequestRefusal::Kind::WrongKey)
+            return report_wrong_invoke_key(); // `respond` is dropped: never answered
+        return respond(refusal_response(std::move(call.error().message)));
+    }
+    Caller caller { webview->label(), webview->window().label() };
+    handler_.handle(std::move(*call), std::move(caller), scheme_resolver(std::move(respond)));
+}
+
+void Bridge::on_post_message(platform::WebView& webview, std::string body, std::string frame_url)
+{
+    auto call = parse_post_message(body, std::move(frame_url));
+    if (!call)
+        return webview.evaluate_script(console_error_script(call.error()));
+    Caller caller { webview.label(), webview.window().label() };
+    Resolver resolver
+        = evaluation_resolver(services_.pages().sink_for(webview.label()), call->callback, call->error);
+    handler_.handle(std::move(*call), std::move(caller), std::move(resolver));
+}
+
+} // namespace pelmora::bridge

@@ -1,0 +1,62 @@
+#pragma once
+
+// The page bridge on the host side: the `ipc` scheme and the post-message
+// channel, both turned into calls that go through one common handling to the
+// registered modules. One Bridge per process; it must outlive the event loop.
+
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/task_pool.h"
+#include "bridge/call_handler.h"
+#include "bridge/services.h"
+#include "config/context.h"
+#include "platform/shell.h"
+
+namespace pelmora::bridge {
+
+class Bridge {
+public:
+    Bridge(platform::Shell& shell, const config::AppContext& context, std::string invoke_key);
+    ~Bridge();
+
+    Bridge(const Bridge&) = delete;
+    Bridge& operator=(const Bridge&) = delete;
+
+    // Registers the modules in their fixed order, the channel module last.
+    // (Defined with the module set, in commands/registry.cpp, which sits above
+    // the bridge.)
+    std::expected<void, std::string> register_modules();
+
+    // Registers the `ipc` scheme (as secure: the hosted app is https) and the
+    // post-message handler on the shell. Before the first web view exists.
+    void install();
+
+    // The scripts to inject into a new web view, in order.
+    std::vector<std::string> init_scripts(
+        std::string_view window_label, std::string_view webview_label) const;
+
+    // The registered module names, in registration order.
+    const std::vector<std::string>& module_names() const { return module_names_; }
+
+    const Services& services() const { return services_; }
+
+private:
+    void on_scheme_request(
+        platform::WebView* webview, platform::SchemeRequest request, platform::SchemeResponder respond);
+    void on_post_message(platform::WebView& webview, std::string body, std::string frame_url);
+
+    platform::Shell& shell_;
+    const config::AppContext& context_;
+    Services services_;
+    CallHandler handler_;
+    std::unique_ptr<CommandRouter> router_;
+    std::vector<std::string> module_names_;
+    // Last, so it is destroyed first: its workers run commands that use the rest.
+    tasks::TaskPool pool_;
+};
+
+} // namespace pelmora::bridge

@@ -1,0 +1,49 @@
+#pragma once
+
+// A call from a page as the host sees it, whichever transport brought it, and
+// the answer a command gives.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/json_reader.h"
+#include "platform/types.h"
+
+namespace pelmora::bridge {
+
+using Bytes = std::vector<uint8_t>;
+
+// The payload: JSON (from an "application/json" body or a post message) or the
+// raw bytes of an "application/octet-stream" body.
+using Body = std::variant<json::Value, Bytes>;
+
+struct CallRequest {
+    std::string command; // exactly as sent, e.g. "plugin:window|inner_size"
+    uint32_t callback { 0 };
+    uint32_t error { 0 };
+    Body body;
+    // Every request header (scheme), or the `headers` of the call's options (post message).
+    platform::HeaderList headers;
+    // The calling page: the Origin header (scheme) or the sending frame's URL (post message).
+    std::string page_address;
+    std::string invoke_key; // as presented
+};
+
+namespace reply {
+struct Json {
+    std::string text;
+};
+struct Raw {
+    Bytes bytes;
+};
+// Every failure of this program is a message; it travels as a JSON string.
+struct Failure {
+    std::string message;
+};
+} // namespace reply
+
+using CallReply = std::variant<reply::Json, reply::Raw, reply::Failure>;
+
+} // namespace pelmora::bridge

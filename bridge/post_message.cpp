@@ -1,0 +1,123 @@
+#include "bridge/post_message.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "bridge/header_fields.h"
+#include "bridge/json_text.h"
+#include "bridge/protocol.h"
+
+namespace pelmora::bridge {
+
+namespace {
+
+constexpr std::array<json::FieldSpec, 6> message_fields { {
+    { "cmd" },
+    { "callback" },
+    { "error" },
+    { "payload" },
+    { invoke_key_field },
+    { "options" },
+} };
+
+constexpr std::array<json::FieldSpec, 2> option_fields { {
+    { "headers" },
+    { "customProtocolIpcBlocked" },
+} };
+
+std::expected<void, std::string> read_headers_into(const json::Value& value, platform::HeaderList& headers)
+{
+    headers.clear();
+    if (value.is_null())
+        return {};
+    if (!value.is_object())
+        return std::unexpected(json::invalid_type(value, "a map"));
+    for (const auto& [name, field] : value.items()) {
+        auto text = json::read<std::string>(field);
+        if (!text)
+            return std::unexpected(std::move(text.error()));
+        if (!is_header_name(name) || !is_header_value(*text))
+            return std::unexpected(fmt::format("invalid header `{}` `{}`", name, *text));
+        headers.emplace_back(name, std::move(*text));
+    }
+    return {};
+}
+
+std::expected<void, std::string> read_options_into(const json::Value& value, platform::HeaderList& headers)
+{
+    if (value.is_null())
+        return {};
+    return json::walk_object(
+        value, "struct CallOptions", option_fields,
+        [&](size_t field, const json::Value& member) -> std::expected<void, std::string> {
+            if (field == 0)
+                return read_headers_into(member, headers);
+            std::optional<bool> blocked; // read for its form only: no effect on this platform
+            return json::read_into(member, blocked);
+        },
+        json::UnknownKeys::Ignore);
+}
+
+} // namespace
+
+std::expected<CallRequest, std::string> parse_post_message(std::string_view text, std::string frame_url)
+{
+    auto value = parse_json_text(text);
+    if (!value)
+        return std::unexpected(std::move(value.error()));
+
+    std::optional<std::string> command;
+    std::optional<uint32_t> callback;
+    std::optional<uint32_t> error;
+    std::optional<json::Value> payload;
+    std::optional<std::string> invoke_key;
+    platform::HeaderList headers;
+
+    auto walked = json::walk_object(
+        *value, "struct CallMessage", message_fields,
+        [&](size_t field, const json::Value& member) -> std::expected<void, std::string> {
+            switch (field) {
+            case 0:
+                return json::read_into(member, command.emplace());
+            case 1:
+                return json::read_into(member, callback.emplace());
+            case 2:
+                return json::read_into(member, error.emplace());
+            case 3:
+                payload = member;
+                return {};
+            case 4:
+                return json::read_into(member, invoke_key.emplace());
+            default:
+                return read_options_into(member, headers);
+            }
+        },
+        json::UnknownKeys::Ignore);
+    if (!walked)
+        return std::unexpected(std::move(walked.error()));
+
+    auto missing = [](std::string_view field) { return std::unexpected(json::missing_field(field)); };
+    if (!command)
+        return missing("cmd");
+    if (!callback)
+        return missing("callback");
+    if (!error)
+        return missing("error");
+    if (!payload)
+        return missing("payload");
+    if (!invoke_key)
+        return missing(invoke_key_field);
+
+    return CallRequest {
+        .command = std::move(*command),
+        .callback = *callback,
+        .error = *error,
+        .body = Body { std::move(*payload) },
+        .headers = std::move(headers),
+        .page_address = std::move(frame_url),
+        .invoke_key = std::move(*invoke_key),
+    };
+}
+
+} // namespace pelmora::bridge

@@ -1,0 +1,21 @@
+#pragma once
+
+// Turning a string that a page passed to `window.ipc.postMessage` into a call.
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "bridge/call.h"
+
+namespace pelmora::bridge {
+
+// A JSON object with `cmd` (string), `callback` and `error` (u32), `payload`
+// (any value), `invokeKey` (string), all required, and optionally `options`:
+// `headers` (an object of strings; each name and value must be a valid header
+// field, else "invalid header `{name}` `{value}`") and `customProtocolIpcBlocked`
+// (boolean; read, with no effect on this platform). Unknown members are ignored.
+// Fails with the JSON reader's message.
+std::expected<CallRequest, std::string> parse_post_message(std::string_view text, std::string frame_url);
+
+} // namespace pelmora::bridge

@@ -1,0 +1,43 @@
+#pragma once
+
+// What a running command may use besides its own call: the shell (through the
+// main thread), the pages, and channels to a page callback.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "bridge/channel.h"
+#include "bridge/pages.h"
+#include "platform/shell.h"
+
+namespace pelmora::bridge {
+
+class Services {
+public:
+    explicit Services(platform::Shell& shell)
+        : shell_(shell)
+        , pages_(shell)
+        , channel_store_(std::make_shared<ChannelStore>())
+    {
+    }
+
+    platform::Shell& shell() const { return shell_; }
+    const Pages& pages() const { return pages_; }
+    const std::shared_ptr<ChannelStore>& channel_store() const { return channel_store_; }
+
+    // A channel to the callback `id` of the page in the web view `webview_label`.
+    // The page gets the end message when the last owner lets it go.
+    std::shared_ptr<Channel> open_channel(ChannelId id, std::string webview_label) const
+    {
+        return std::make_shared<Channel>(
+            id.callback, pages_.sink_for(std::move(webview_label)), channel_store_);
+    }
+
+private:
+    platform::Shell& shell_;
+    Pages pages_;
+    std::shared_ptr<ChannelStore> channel_store_;
+};
+
+} // namespace pelmora::bridge
