@@ -373,6 +373,10 @@ bool Parser::step()
             start_query(State::Query);
         } else if (c_ == '#') {
             start_fragment();
+        } else if (c_ == ' ') {
+            // A space right before the query or fragment is encoded, so that removing those later
+            // cannot leave a trailing space in the path.
+            url_.path_[0] += next() == '?' || next() == '#' ? "%20" : " ";
         } else if (c_ != eof) {
             append_percent_encoded(url_.path_[0], c_, EncodeSet::C0Control);
         }

@@ -59,6 +59,7 @@ private:
     std::optional<std::string> fragment_;
 };
 
+// The basic URL parser. Input is UTF-8; invalid sequences are read as U+FFFD, as a browser does.
 std::expected<Url, std::string> parse(std::string_view input, const Url* base = nullptr);
 
 // Same scheme, host and port after normalisation (an explicit default port equals an absent one).

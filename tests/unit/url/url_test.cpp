@@ -135,6 +135,18 @@ TEST(Parse, ExposesComponents)
     EXPECT_EQ(file.hostname(), "");
 }
 
+TEST(Parse, EncodesOnlyTheSpaceBeforeQueryOrFragmentInOpaquePaths)
+{
+    const ResolveCase cases[] = {
+        { "data:space ?query", "data:space%20?query" },
+        { "sc:two  #fragment", "sc:two %20#fragment" },
+        { "sc:inner space", "sc:inner space" },
+        { "sc:trailing \t ", "sc:trailing" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(must_parse(c.input).href(), c.href) << c.input;
+}
+
 struct FailureCase {
     const char* input;
     const char* message;
