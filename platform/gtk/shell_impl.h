@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/gtk/main_thread_queue.h"
+#include "platform/gtk/scheme_requests.h"
+#include "platform/gtk/theme_watcher.h"
+#include "platform/shell.h"
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <vector>
+
+namespace pelmora::platform::gtk {
+
+class WebViewImpl;
+class WindowImpl;
+struct SchemeEntry;
+
+class ShellImpl final : public Shell {
+public:
+    ShellImpl();
+    ~ShellImpl() override;
+
+    std::expected<void, std::string> initialize() override;
+    int run(std::function<void()> on_ready) override;
+    void exit(int code) override;
+    bool post(std::function<void()> task) override;
+
+    void register_scheme(const std::string& scheme, SchemeHandler handler, bool secure) override;
+    void set_message_handler(MessageHandler handler) override;
+
+    std::vector<MonitorInfo> monitors() const override;
+    std::optional<MonitorInfo> primary_monitor() const override;
+    std::optional<PhysicalPositionF> cursor_position() const override;
+
+    std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) override;
+    std::vector<Window*> windows() override;
+
+    // For windows and web views of this shell.
+    WebKitWebContext* web_context() const { return context_; }
+    ThemeWatcher& theme_watcher() { return *theme_watcher_; }
+    void deliver_message(WebViewImpl& webview, std::string body, std::string frame_url);
+    void release_scheme_requests(WebKitWebView* view);
+    // `window` is gone from the screen: it leaves the window list now and is
+    // freed once control is back in the main loop.
+    void window_destroyed(WindowImpl& window);
+
+    size_t pending_scheme_requests() const { return scheme_requests_->pending_count(); }
+
+private:
+    static void on_scheme_request(WebKitURISchemeRequest*, gpointer registration);
+    static void on_download_started(WebKitWebContext*, WebKitDownload*, gpointer);
+    static gboolean on_ready_idle(gpointer self);
+    static gboolean on_collect_destroyed(gpointer self);
+
+    void install_scheme(const std::string& scheme, SchemeEntry& entry);
+    void system_theme_changed();
+
+    bool initialized_ { false };
+    bool running_ { false };
+    bool exit_requested_ { false };
+    int exit_code_ { 0 };
+    std::function<void()> on_ready_;
+    std::shared_ptr<MainThreadQueue> queue_;
+    std::shared_ptr<SchemeRequestTable> scheme_requests_;
+    WebKitWebContext* context_ { nullptr };
+    MessageHandler message_handler_;
+    std::unique_ptr<ThemeWatcher> theme_watcher_;
+    std::vector<std::unique_ptr<WindowImpl>> windows_;
+    std::vector<std::unique_ptr<WindowImpl>> destroyed_windows_;
+    guint collect_source_ { 0 };
+};
+
+} // namespace pelmora::platform::gtk

@@ -1,0 +1,232 @@
+#include "platform/gtk/webview_impl.h"
+
+#include "platform/gtk/message_channel_script.h"
+#include "platform/gtk/shell_impl.h"
+#include "platform/gtk/window_impl.h"
+
+namespace pelmora::platform::gtk {
+
+namespace {
+
+constexpr const char* webview_key = "pelmora-webview";
+
+void add_document_start_script(WebKitUserContentManager* manager, const char* source)
+{
+    WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+}
+
+GObjectRef<WebKitSettings> view_settings(const WebViewSpec& options)
+{
+    auto settings = GObjectRef<WebKitSettings>::adopt(webkit_settings_new());
+    webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+    webkit_settings_set_enable_javascript(settings.get(), !options.javascript_disabled);
+    if (options.user_agent)
+        webkit_settings_set_user_agent(settings.get(), options.user_agent->c_str());
+    return settings;
+}
+
+// Scheme, host and port equal; addresses without a host never match.
+bool same_origin(const std::string& a, const char* b)
+{
+    GUri* first = g_uri_parse(a.c_str(), G_URI_FLAGS_NONE, nullptr);
+    GUri* second = g_uri_parse(b, G_URI_FLAGS_NONE, nullptr);
+    bool same = first && second && g_uri_get_host(first) && g_uri_get_host(second)
+        && g_ascii_strcasecmp(g_uri_get_scheme(first), g_uri_get_scheme(second)) == 0
+        && g_ascii_strcasecmp(g_uri_get_host(first), g_uri_get_host(second)) == 0
+        && g_uri_get_port(first) == g_uri_get_port(second);
+    if (first)
+        g_uri_unref(first);
+    if (second)
+        g_uri_unref(second);
+    return same;
+}
+
+} // namespace
+
+WebViewImpl::WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewSpec& options)
+    : shell_(shell)
+    , window_(window)
+    , label_(options.label)
+    , content_manager_(GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new()))
+{
+    WebKitUserContentManager* manager = content_manager_.get();
+    add_document_start_script(manager, std::string(message_channel_script).c_str());
+    for (const auto& script : options.init_scripts)
+        add_document_start_script(manager, script.c_str());
+    g_signal_connect(manager, "script-message-received::ipc", G_CALLBACK(on_script_message), this);
+    webkit_user_content_manager_register_script_message_handler(manager, "ipc");
+
+    auto settings = view_settings(options);
+    view_ = GObjectRef<WebKitWebView>::retain(WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell_.web_context(), "user-content-manager",
+            manager, "settings", settings.get(), "is-ephemeral", options.incognito ? TRUE : FALSE, nullptr)));
+    WebKitWebView* view = view_.get();
+    g_object_set_data(G_OBJECT(view), webview_key, this);
+
+    if (options.background_color) {
+        GdkRGBA color { options.background_color->red / 255.0, options.background_color->green / 255.0,
+            options.background_color->blue / 255.0, options.background_color->alpha / 255.0 };
+        webkit_web_view_set_background_color(view, &color);
+    }
+
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(view, "create", G_CALLBACK(on_create), this);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(view, "notify::uri", G_CALLBACK(on_uri_changed), this);
+
+    if (options.drag_drop_enabled)
+        file_drop_ = std::make_unique<FileDropTarget>(
+            GTK_WIDGET(view), [this](const WindowEvent& event) { window_.emit(event); });
+
+    if (!options.url.empty())
+        webkit_web_view_load_uri(view, options.url.c_str());
+}
+
+WebViewImpl::~WebViewImpl()
+{
+    detach();
+}
+
+WebViewImpl* WebViewImpl::from(WebKitWebView* view)
+{
+    return view ? static_cast<WebViewImpl*>(g_object_get_data(G_OBJECT(view), webview_key)) : nullptr;
+}
+
+void WebViewImpl::detach()
+{
+    if (detached_)
+        return;
+    detached_ = true;
+    if (file_drop_)
+        file_drop_->detach();
+    WebKitWebView* view = view_.get();
+    g_object_set_data(G_OBJECT(view), webview_key, nullptr);
+    g_signal_handlers_disconnect_by_data(view, this);
+    g_signal_handlers_disconnect_by_data(content_manager_.get(), this);
+    webkit_user_content_manager_unregister_script_message_handler(content_manager_.get(), "ipc");
+    shell_.release_scheme_requests(view);
+}
+
+Window& WebViewImpl::window()
+{
+    return window_;
+}
+
+void WebViewImpl::evaluate_script(std::string script)
+{
+    if (detached_)
+        return;
+    webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()),
+        nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void WebViewImpl::load_url(const std::string& url)
+{
+    if (!detached_)
+        webkit_web_view_load_uri(view_.get(), url.c_str());
+}
+
+std::string WebViewImpl::url() const
+{
+    const char* uri = webkit_web_view_get_uri(view_.get());
+    return uri ? uri : "";
+}
+
+void WebViewImpl::reload()
+{
+    if (!detached_)
+        webkit_web_view_reload(view_.get());
+}
+
+gboolean WebViewImpl::on_decide_policy(
+    WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
+{
+    switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+        // Every navigation is allowed, to any address.
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+        // No new windows: window.open and target=_blank links do nothing.
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+        // The engine's default turns a response it cannot show into a download;
+        // here it shows what it can and saves nothing.
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+GtkWidget* WebViewImpl::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer)
+{
+    return nullptr;
+}
+
+void WebViewImpl::on_web_process_terminated(
+    WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data)
+{
+    // Start the page afresh at the address it had; the scripts are injected again.
+    auto* self = static_cast<WebViewImpl*>(data);
+    std::string address = self->url();
+    if (address.empty())
+        webkit_web_view_reload(view);
+    else
+        webkit_web_view_load_uri(view, address.c_str());
+}
+
+void WebViewImpl::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
+{
+    auto* self = static_cast<WebViewImpl*>(data);
+    switch (event) {
+    case WEBKIT_LOAD_STARTED:
+    case WEBKIT_LOAD_REDIRECTED:
+        self->provisional_ = true;
+        break;
+    case WEBKIT_LOAD_COMMITTED:
+        self->provisional_ = false;
+        if (const char* uri = webkit_web_view_get_uri(view))
+            self->document_url_ = uri;
+        break;
+    case WEBKIT_LOAD_FINISHED:
+        self->provisional_ = false;
+        break;
+    }
+}
+
+void WebViewImpl::on_uri_changed(GObject* object, GParamSpec*, gpointer data)
+{
+    // The view's address moves to the target of a navigation before the old
+    // document is gone, and the order of this notification and the load's
+    // start is not fixed. A message is credited to the document that sent it,
+    // so only a same-origin change (history.pushState, a fragment) is taken
+    // here; a document of another origin arrives through its commit.
+    auto* self = static_cast<WebViewImpl*>(data);
+    if (self->provisional_)
+        return;
+    const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(object));
+    if (uri && same_origin(self->document_url_, uri))
+        self->document_url_ = uri;
+}
+
+void WebViewImpl::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+{
+    auto* self = static_cast<WebViewImpl*>(data);
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value))
+        return;
+    // As bytes: a string with NUL characters arrives whole.
+    GBytes* bytes = jsc_value_to_string_as_bytes(value);
+    gsize size = 0;
+    const auto* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    std::string body(text ? text : "", text ? size : 0);
+    g_bytes_unref(bytes);
+    self->shell_.deliver_message(*self, std::move(body), self->document_url_);
+}
+
+} // namespace pelmora::platform::gtk

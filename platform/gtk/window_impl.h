@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/gtk/webview_impl.h"
+#include "platform/shell.h"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <vector>
+
+namespace pelmora::platform::gtk {
+
+class ShellImpl;
+
+// A top-level window whose content area is filled by its web views. Sizes and
+// positions come in as logical pixels and go out as physical ones (logical
+// times the window's scale factor).
+class WindowImpl final : public Window {
+public:
+    WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventHandler handler);
+    ~WindowImpl() override;
+
+    const std::string& label() const override { return label_; }
+
+    std::expected<WebView*, std::string> create_webview(const WebViewSpec&) override;
+    std::vector<WebView*> webviews() override;
+
+    std::string title() const override;
+    void set_title(const std::string&) override;
+
+    PhysicalSize inner_size() const override;
+    PhysicalSize outer_size() const override;
+    PhysicalPosition inner_position() const override;
+    PhysicalPosition outer_position() const override;
+    double scale_factor() const override;
+    std::optional<MonitorInfo> current_monitor() const override;
+
+    void set_inner_size(LogicalSize) override;
+    void set_min_inner_size(std::optional<LogicalSize>) override;
+    void set_max_inner_size(std::optional<LogicalSize>) override;
+    void set_outer_position(LogicalPosition) override;
+
+    bool is_visible() const override;
+    bool is_focused() const override;
+    bool is_maximized() const override;
+    bool is_minimized() const override;
+    bool is_fullscreen() const override;
+    bool is_resizable() const override;
+    bool is_maximizable() const override { return maximizable_; }
+    bool is_minimizable() const override { return minimizable_; }
+    bool is_closable() const override;
+    bool is_decorated() const override;
+    bool is_always_on_top() const override { return always_on_top_; }
+    bool is_enabled() const override { return true; }
+    Theme theme() const override;
+
+    void show() override;
+    void hide() override;
+    void set_focus() override;
+    void maximize() override;
+    void unmaximize() override;
+    void minimize() override;
+    void unminimize() override;
+    void set_fullscreen(bool) override;
+    void set_resizable(bool) override;
+    void set_maximizable(bool value) override { maximizable_ = value; }
+    void set_minimizable(bool value) override { minimizable_ = value; }
+    void set_closable(bool) override;
+    void set_decorations(bool) override;
+    void set_always_on_top(bool) override;
+    void set_theme(std::optional<Theme>) override;
+    void set_icon(ImageView) override;
+
+    void request_close() override;
+    void destroy() override;
+
+    // Delivers `event` to the core, unless the window is already destroyed.
+    void emit(const WindowEvent& event);
+    // The system theme changed: report it if this window follows it.
+    void system_theme_changed();
+    bool destroyed() const { return destroyed_; }
+
+private:
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer);
+    static void on_destroy(GtkWidget*, gpointer);
+    static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer);
+    static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer);
+    static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer);
+    static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer);
+    static void on_scale_changed(GObject*, GParamSpec*, gpointer);
+    static gboolean on_focus_loss_settled(gpointer);
+
+    GtkWindow* native() const { return GTK_WINDOW(window_); }
+    int scale() const;
+    void apply_size_hints();
+    void report_theme_if_changed();
+    void cancel_pending_blur();
+
+    ShellImpl& shell_;
+    std::string label_;
+    WindowEventHandler handler_;
+    GtkWidget* window_; // a reference of ours, released in the destructor
+    GtkWidget* content_;
+    std::vector<std::unique_ptr<WebViewImpl>> webviews_;
+    std::optional<LogicalSize> min_inner_size_;
+    std::optional<LogicalSize> max_inner_size_;
+    bool maximizable_;
+    bool minimizable_;
+    bool always_on_top_;
+    bool transparent_;
+    GdkWindowState state_ { static_cast<GdkWindowState>(0) };
+    std::optional<Theme> theme_override_;
+    Theme reported_theme_;
+    PhysicalSize reported_size_;
+    PhysicalPosition reported_position_;
+    double reported_scale_;
+    bool reported_focus_ { false };
+    guint pending_blur_ { 0 };
+    bool destroyed_ { false };
+};
+
+} // namespace pelmora::platform::gtk
