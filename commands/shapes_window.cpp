@@ -1,0 +1,182 @@
+#include "commands/shapes_window.h"
+
+#include "commands/shapes_support.h"
+#include "commands/shapes_text.h"
+
+#include <algorithm>
+
+namespace pelmora::commands {
+
+namespace {
+
+// A unit-only enumeration by its exact name (see json::read_unit_variant).
+template<typename Enum, size_t N>
+std::expected<Enum, std::string> read_named(
+    const json::Value& v, const std::array<std::string_view, N>& names)
+{
+    return mapped(json::read_unit_variant(v, names), [](size_t index) { return static_cast<Enum>(index); });
+}
+
+constexpr std::array<std::string_view, 35> css_cursor_names { "default", "crosshair", "pointer", "default",
+    "move", "text", "wait", "help", "progress", "not-allowed", "context-menu", "cell", "vertical-text",
+    "alias", "copy", "no-drop", "grab", "grabbing", "all-scroll", "zoom-in", "zoom-out", "e-resize",
+    "n-resize", "ne-resize", "nw-resize", "s-resize", "se-resize", "sw-resize", "w-resize", "ew-resize",
+    "ns-resize", "nesw-resize", "nwse-resize", "col-resize", "row-resize" };
+
+constexpr size_t material_count = 19;
+
+} // namespace
+
+json::Value write_theme(platform::Theme theme)
+{
+    return theme == platform::Theme::Dark ? "dark" : "light";
+}
+
+std::string_view css_cursor_name(CursorName cursor)
+{
+    return css_cursor_names[static_cast<size_t>(cursor)];
+}
+
+bool is_material(Effect effect)
+{
+    return static_cast<size_t>(effect) < material_count;
+}
+
+std::optional<Effect> chosen_material(const EffectsSpec& spec)
+{
+    auto found = std::find_if(spec.effects.begin(), spec.effects.end(), is_material);
+    if (found == spec.effects.end())
+        return std::nullopt;
+    return *found;
+}
+
+} // namespace pelmora::commands
+
+namespace pelmora::json {
+
+using namespace commands;
+
+std::expected<ThemeArg, std::string> Read<ThemeArg>::from(const Value& v)
+{
+    auto text = read<std::string>(v);
+    if (!text)
+        return std::unexpected(std::move(text.error()));
+    return ThemeArg { lower_case(*text) == "dark" ? platform::Theme::Dark : platform::Theme::Light };
+}
+
+std::expected<ProgressStatus, std::string> Read<ProgressStatus>::from(const Value& v)
+{
+    return read_named<ProgressStatus>(v, progress_status_names);
+}
+
+std::expected<ProgressArg, std::string> Read<ProgressArg>::from(const Value& v)
+{
+    static constexpr std::array<FieldSpec, 2> fields { FieldSpec { "status" }, FieldSpec { "progress" } };
+    ProgressArg out;
+    auto walked = walk_object(
+        v, "struct ProgressArg", fields,
+        [&](size_t field, const Value& value) {
+            return field == 0 ? read_into(value, out.status) : read_into(value, out.progress);
+        },
+        UnknownKeys::Ignore);
+    if (!walked)
+        return std::unexpected(std::move(walked.error()));
+    return out;
+}
+
+std::expected<AttentionRequest, std::string> Read<AttentionRequest>::from(const Value& v)
+{
+    static constexpr std::array<FieldSpec, 1> fields { FieldSpec { "type" } };
+    static constexpr std::array<std::string_view, 2> names { "Critical", "Informational" };
+    std::optional<AttentionRequest> out;
+    auto walked = walk_object(
+        v, "internally tagged enum AttentionRequest", fields,
+        [&](size_t, const Value& value) -> std::expected<void, std::string> {
+            if (!value.is_string())
+                return std::unexpected(invalid_type(value, "variant identifier"));
+            auto index = read_unit_variant(value, names);
+            if (!index)
+                return std::unexpected(std::move(index.error()));
+            out = static_cast<AttentionRequest>(*index);
+            return {};
+        },
+        UnknownKeys::Ignore);
+    if (!walked)
+        return std::unexpected(std::move(walked.error()));
+    return require(std::move(out), "type");
+}
+
+std::expected<ResizeEdge, std::string> Read<ResizeEdge>::from(const Value& v)
+{
+    return read_named<ResizeEdge>(v, resize_edge_names);
+}
+
+std::expected<CursorName, std::string> Read<CursorName>::from(const Value& v)
+{
+    auto text = read<std::string>(v);
+    if (!text)
+        return std::unexpected(std::move(text.error()));
+    auto lowered = lower_case(*text);
+    auto found = std::find(cursor_names.begin(), cursor_names.end(), lowered);
+    if (found == cursor_names.end())
+        return CursorName::Default;
+    return static_cast<CursorName>(found - cursor_names.begin());
+}
+
+std::expected<TitleBarMode, std::string> Read<TitleBarMode>::from(const Value& v)
+{
+    auto text = read<std::string>(v);
+    if (!text)
+        return std::unexpected(std::move(text.error()));
+    auto lowered = lower_case(*text);
+    if (lowered == "transparent")
+        return TitleBarMode::Transparent;
+    if (lowered == "overlay")
+        return TitleBarMode::Overlay;
+    return TitleBarMode::Visible;
+}
+
+std::expected<Effect, std::string> Read<Effect>::from(const Value& v)
+{
+    return read_named<Effect>(v, effect_names);
+}
+
+std::expected<EffectState, std::string> Read<EffectState>::from(const Value& v)
+{
+    return read_named<EffectState>(v, effect_state_names);
+}
+
+std::expected<EffectsSpec, std::string> Read<EffectsSpec>::from(const Value& v)
+{
+    static constexpr std::array<FieldSpec, 4> fields {
+        FieldSpec { "effects" },
+        FieldSpec { "state" },
+        FieldSpec { "radius" },
+        FieldSpec { "color" },
+    };
+    EffectsSpec out;
+    bool has_effects = false;
+    auto walked = walk_object(
+        v, "struct EffectsSpec", fields,
+        [&](size_t field, const Value& value) -> std::expected<void, std::string> {
+            switch (field) {
+            case 0:
+                has_effects = true;
+                return read_into(value, out.effects);
+            case 1:
+                return read_into(value, out.state);
+            case 2:
+                return read_into(value, out.radius);
+            default:
+                return read_into(value, out.color);
+            }
+        },
+        UnknownKeys::Ignore);
+    if (!walked)
+        return std::unexpected(std::move(walked.error()));
+    if (!has_effects)
+        return std::unexpected(missing_field("effects"));
+    return out;
+}
+
+} // namespace pelmora::json
