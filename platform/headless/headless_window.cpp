@@ -1,0 +1,423 @@
+#include "platform/headless/headless_window.h"
+
+#include "platform/headless/headless_shell.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace pelmora::platform::headless {
+
+namespace {
+
+LogicalPosition work_area_origin(const std::optional<MonitorInfo>& monitor)
+{
+    if (!monitor)
+        return {};
+    return { monitor->work_area.position.x / monitor->scale_factor,
+        monitor->work_area.position.y / monitor->scale_factor };
+}
+
+} // namespace
+
+HeadlessWindow::HeadlessWindow(
+    HeadlessShell& shell, uint64_t id, const WindowSpec& spec, WindowEventHandler handler)
+    : shell_(shell)
+    , id_(id)
+    , spec_(spec)
+    , handler_(std::move(handler))
+    , title_(spec.title)
+    , min_(spec.min_inner_size)
+    , max_(spec.max_inner_size)
+    , visible_(spec.visible)
+    , focusable_(spec.focusable)
+    , resizable_(spec.resizable)
+    , maximizable_(spec.maximizable)
+    , minimizable_(spec.minimizable)
+    , closable_(spec.closable)
+    , decorated_(spec.decorations)
+    , always_on_top_(spec.always_on_top)
+    , theme_override_(spec.theme)
+    , icon_(spec.icon)
+{
+    inner_ = clamp(spec.inner_size);
+    position_ = spec.position ? *spec.position : work_area_origin(shell_.primary_monitor());
+    if (spec.maximized)
+        maximize();
+    if (spec.fullscreen)
+        set_fullscreen(true);
+    reporting_ = true;
+}
+
+std::expected<WebView*, std::string> HeadlessWindow::create_webview(const WebViewSpec& spec)
+{
+    shell_.check_main_thread("Window::create_webview");
+    if (auto error = shell_.create_webview_error())
+        return std::unexpected(*error);
+    if (shell_.webview_label_taken(spec.label))
+        return std::unexpected(fmt::format("headless: a web view labelled `{}` exists", spec.label));
+    webviews_.push_back(std::make_unique<HeadlessWebView>(shell_, *this, spec));
+    shell_.note_webview_created();
+    return webviews_.back().get();
+}
+
+std::vector<WebView*> HeadlessWindow::webviews()
+{
+    std::vector<WebView*> all;
+    for (auto& webview : webviews_)
+        all.push_back(webview.get());
+    return all;
+}
+
+HeadlessWebView* HeadlessWindow::find_webview(std::string_view label)
+{
+    for (auto& webview : webviews_)
+        if (webview->label() == label)
+            return webview.get();
+    return nullptr;
+}
+
+std::string HeadlessWindow::title() const
+{
+    return title_;
+}
+void HeadlessWindow::set_title(const std::string& title)
+{
+    title_ = title;
+}
+
+double HeadlessWindow::scale_factor() const
+{
+    if (scale_override_)
+        return *scale_override_;
+    auto monitor = current_monitor();
+    return monitor ? monitor->scale_factor : 1.0;
+}
+
+std::optional<MonitorInfo> HeadlessWindow::current_monitor() const
+{
+    return shell_.monitor_at(
+        { position_.x + inner_.width / 2, position_.y + (frame_height() + inner_.height) / 2 });
+}
+
+int32_t HeadlessWindow::to_physical(double logical) const
+{
+    return static_cast<int32_t>(std::lround(logical * scale_factor()));
+}
+
+PhysicalSize HeadlessWindow::to_physical(LogicalSize size) const
+{
+    return { static_cast<uint32_t>(std::lround(size.width * scale_factor())),
+        static_cast<uint32_t>(std::lround(size.height * scale_factor())) };
+}
+
+PhysicalSize HeadlessWindow::inner_size() const
+{
+    return to_physical(inner_);
+}
+
+PhysicalSize HeadlessWindow::outer_size() const
+{
+    return to_physical(LogicalSize { inner_.width, inner_.height + frame_height() });
+}
+
+PhysicalPosition HeadlessWindow::outer_position() const
+{
+    return { to_physical(position_.x), to_physical(position_.y) };
+}
+
+PhysicalPosition HeadlessWindow::inner_position() const
+{
+    return { to_physical(position_.x), to_physical(position_.y + frame_height()) };
+}
+
+LogicalSize HeadlessWindow::clamp(LogicalSize size) const
+{
+    if (min_) {
+        size.width = std::max(size.width, min_->width);
+        size.height = std::max(size.height, min_->height);
+    }
+    if (max_) {
+        size.width = std::min(size.width, max_->width);
+        size.height = std::min(size.height, max_->height);
+    }
+    return size;
+}
+
+void HeadlessWindow::post(WindowEvent event)
+{
+    // The state a window is created in is not news to anyone.
+    if (reporting_)
+        shell_.post_window_event(id_, std::move(event));
+}
+
+void HeadlessWindow::change_geometry(LogicalSize inner, LogicalPosition position)
+{
+    PhysicalSize old_size = inner_size();
+    PhysicalPosition old_position = outer_position();
+    inner_ = inner;
+    position_ = position;
+    if (inner_size() != old_size)
+        post(window_event::Resized { inner_size() });
+    if (outer_position() != old_position)
+        post(window_event::Moved { outer_position() });
+}
+
+void HeadlessWindow::set_inner_size(LogicalSize size)
+{
+    shell_.check_main_thread("Window::set_inner_size");
+    change_geometry(clamp(size), position_);
+}
+
+void HeadlessWindow::set_min_inner_size(std::optional<LogicalSize> size)
+{
+    min_ = size;
+    change_geometry(clamp(inner_), position_);
+}
+
+void HeadlessWindow::set_max_inner_size(std::optional<LogicalSize> size)
+{
+    max_ = size;
+    change_geometry(clamp(inner_), position_);
+}
+
+void HeadlessWindow::set_outer_position(LogicalPosition position)
+{
+    change_geometry(inner_, position);
+}
+
+bool HeadlessWindow::is_visible() const
+{
+    return visible_;
+}
+bool HeadlessWindow::is_focused() const
+{
+    return focused_;
+}
+bool HeadlessWindow::is_maximized() const
+{
+    return maximized_;
+}
+bool HeadlessWindow::is_minimized() const
+{
+    return minimized_;
+}
+bool HeadlessWindow::is_fullscreen() const
+{
+    return fullscreen_;
+}
+bool HeadlessWindow::is_resizable() const
+{
+    return resizable_;
+}
+bool HeadlessWindow::is_maximizable() const
+{
+    return maximizable_;
+}
+bool HeadlessWindow::is_minimizable() const
+{
+    return minimizable_;
+}
+bool HeadlessWindow::is_closable() const
+{
+    return closable_;
+}
+bool HeadlessWindow::is_decorated() const
+{
+    return decorated_;
+}
+bool HeadlessWindow::is_always_on_top() const
+{
+    return always_on_top_;
+}
+bool HeadlessWindow::is_enabled() const
+{
+    return true;
+}
+Theme HeadlessWindow::theme() const
+{
+    return theme_override_.value_or(shell_.system_theme());
+}
+
+void HeadlessWindow::show()
+{
+    visible_ = true;
+}
+
+void HeadlessWindow::hide()
+{
+    visible_ = false;
+    blur();
+}
+
+void HeadlessWindow::blur()
+{
+    if (!focused_)
+        return;
+    focused_ = false;
+    post(window_event::Blurred {});
+}
+
+void HeadlessWindow::set_focus()
+{
+    // A hidden or unfocusable window cannot take the focus; presenting a
+    // minimised one restores it.
+    if (!visible_ || !focusable_)
+        return;
+    minimized_ = false;
+    shell_.focus(*this);
+}
+
+void HeadlessWindow::maximize()
+{
+    if (maximized_ || fullscreen_)
+        return;
+    auto monitor = current_monitor();
+    if (!monitor)
+        return;
+    double scale = monitor->scale_factor;
+    restore_to_ = SavedGeometry { inner_, position_ };
+    maximized_ = true;
+    LogicalSize area { monitor->work_area.size.width / scale,
+        monitor->work_area.size.height / scale - frame_height() };
+    change_geometry(area, work_area_origin(monitor));
+}
+
+void HeadlessWindow::unmaximize()
+{
+    if (!maximized_)
+        return;
+    maximized_ = false;
+    if (restore_to_)
+        change_geometry(restore_to_->inner, restore_to_->position);
+    restore_to_.reset();
+}
+
+void HeadlessWindow::minimize()
+{
+    minimized_ = true;
+    blur();
+}
+
+void HeadlessWindow::unminimize()
+{
+    minimized_ = false;
+}
+
+void HeadlessWindow::set_fullscreen(bool fullscreen)
+{
+    if (fullscreen == fullscreen_)
+        return;
+    if (fullscreen) {
+        auto monitor = current_monitor();
+        if (!monitor)
+            return;
+        double scale = monitor->scale_factor;
+        if (!maximized_)
+            restore_to_ = SavedGeometry { inner_, position_ };
+        fullscreen_ = true;
+        // The frame is not drawn in full screen: the content covers the display.
+        change_geometry({ monitor->size.width / scale, monitor->size.height / scale - frame_height() },
+            { monitor->position.x / scale, monitor->position.y / scale });
+        return;
+    }
+    fullscreen_ = false;
+    if (restore_to_ && !maximized_) {
+        change_geometry(restore_to_->inner, restore_to_->position);
+        restore_to_.reset();
+    }
+}
+
+void HeadlessWindow::set_resizable(bool value)
+{
+    resizable_ = value;
+}
+void HeadlessWindow::set_maximizable(bool value)
+{
+    maximizable_ = value;
+}
+void HeadlessWindow::set_minimizable(bool value)
+{
+    minimizable_ = value;
+}
+void HeadlessWindow::set_closable(bool value)
+{
+    closable_ = value;
+}
+void HeadlessWindow::set_decorations(bool value)
+{
+    decorated_ = value;
+}
+void HeadlessWindow::set_always_on_top(bool value)
+{
+    always_on_top_ = value;
+}
+
+void HeadlessWindow::set_theme(std::optional<Theme> theme)
+{
+    Theme before = this->theme();
+    theme_override_ = theme;
+    if (this->theme() != before)
+        post(window_event::ThemeChanged { this->theme() });
+}
+
+void HeadlessWindow::set_icon(ImageView icon)
+{
+    icon_ = icon;
+}
+
+void HeadlessWindow::request_close()
+{
+    shell_.check_main_thread("Window::request_close");
+    post(window_event::CloseRequested {});
+}
+
+void HeadlessWindow::destroy()
+{
+    shell_.check_main_thread("Window::destroy");
+    shell_.destroy_window(*this);
+}
+
+void HeadlessWindow::report(const WindowEvent& event)
+{
+    if (handler_)
+        handler_(*this, event);
+}
+
+void HeadlessWindow::simulate(const WindowEvent& event)
+{
+    if (destroyed_)
+        return;
+    std::visit(
+        [this](const auto& happened) {
+            using Event = std::decay_t<decltype(happened)>;
+            if constexpr (std::is_same_v<Event, window_event::Destroyed>) {
+                destroy();
+            } else if constexpr (std::is_same_v<Event, window_event::Resized>) {
+                double scale = scale_factor();
+                inner_ = clamp({ happened.size.width / scale, happened.size.height / scale });
+                report(window_event::Resized { inner_size() });
+            } else if constexpr (std::is_same_v<Event, window_event::Moved>) {
+                double scale = scale_factor();
+                position_ = { happened.position.x / scale, happened.position.y / scale };
+                report(happened);
+            } else if constexpr (std::is_same_v<Event, window_event::ScaleChanged>) {
+                scale_override_ = happened.scale_factor;
+                inner_ = { happened.size.width / happened.scale_factor,
+                    happened.size.height / happened.scale_factor };
+                report(happened);
+            } else if constexpr (std::is_same_v<Event, window_event::Focused>) {
+                shell_.blur_others(*this);
+                focused_ = true;
+                report(happened);
+            } else {
+                if constexpr (std::is_same_v<Event, window_event::Blurred>)
+                    focused_ = false;
+                report(happened);
+            }
+        },
+        event);
+}
+
+} // namespace pelmora::platform::headless

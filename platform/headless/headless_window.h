@@ -1,0 +1,148 @@
+#pragma once
+
+#include "platform/headless/headless_webview.h"
+#include "platform/shell.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora::platform::headless {
+
+class HeadlessShell;
+
+// A window as plain state. Geometry is kept in logical pixels and shown in
+// physical pixels through the scale factor of the monitor the window is on.
+// Changes made through the interface report their events the way a toolkit
+// does, later, from the event loop; changes that a test simulates report at once.
+class HeadlessWindow final : public Window {
+public:
+    // Decorations add a title bar of this logical height above the content.
+    static constexpr double title_bar_height = 30;
+
+    HeadlessWindow(HeadlessShell& shell, uint64_t id, const WindowSpec& spec, WindowEventHandler handler);
+
+    const std::string& label() const override { return spec_.label; }
+
+    std::expected<WebView*, std::string> create_webview(const WebViewSpec&) override;
+    std::vector<WebView*> webviews() override;
+
+    std::string title() const override;
+    void set_title(const std::string&) override;
+
+    PhysicalSize inner_size() const override;
+    PhysicalSize outer_size() const override;
+    PhysicalPosition inner_position() const override;
+    PhysicalPosition outer_position() const override;
+    double scale_factor() const override;
+    std::optional<MonitorInfo> current_monitor() const override;
+
+    void set_inner_size(LogicalSize) override;
+    void set_min_inner_size(std::optional<LogicalSize>) override;
+    void set_max_inner_size(std::optional<LogicalSize>) override;
+    void set_outer_position(LogicalPosition) override;
+
+    bool is_visible() const override;
+    bool is_focused() const override;
+    bool is_maximized() const override;
+    bool is_minimized() const override;
+    bool is_fullscreen() const override;
+    bool is_resizable() const override;
+    bool is_maximizable() const override;
+    bool is_minimizable() const override;
+    bool is_closable() const override;
+    bool is_decorated() const override;
+    bool is_always_on_top() const override;
+    bool is_enabled() const override;
+    Theme theme() const override;
+
+    void show() override;
+    void hide() override;
+    void set_focus() override;
+    void maximize() override;
+    void unmaximize() override;
+    void minimize() override;
+    void unminimize() override;
+    void set_fullscreen(bool) override;
+    void set_resizable(bool) override;
+    void set_maximizable(bool) override;
+    void set_minimizable(bool) override;
+    void set_closable(bool) override;
+    void set_decorations(bool) override;
+    void set_always_on_top(bool) override;
+    void set_theme(std::optional<Theme>) override;
+    void set_icon(ImageView) override;
+
+    void request_close() override;
+    void destroy() override;
+
+    // --- Inspection for tests ---
+    uint64_t id() const { return id_; }
+    // The spec the window was created with (later changes are not written back).
+    const WindowSpec& spec() const { return spec_; }
+    ImageView icon() const { return icon_; }
+    LogicalSize logical_inner_size() const { return inner_; }
+    LogicalPosition logical_outer_position() const { return position_; }
+    std::optional<LogicalSize> min_inner_size() const { return min_; }
+    std::optional<LogicalSize> max_inner_size() const { return max_; }
+    std::optional<Theme> theme_override() const { return theme_override_; }
+    HeadlessWebView* find_webview(std::string_view label);
+
+    // --- Used by the shell ---
+    // Applies what the toolkit would have changed, then reports the event.
+    void simulate(const WindowEvent&);
+    void report(const WindowEvent&);
+    bool is_destroyed() const { return destroyed_; }
+    void mark_destroyed() { destroyed_ = true; }
+    void set_focused_state(bool focused) { focused_ = focused; }
+    bool is_focusable() const { return focusable_; }
+
+private:
+    struct SavedGeometry {
+        LogicalSize inner;
+        LogicalPosition position;
+    };
+
+    LogicalSize clamp(LogicalSize) const;
+    double frame_height() const { return decorated_ ? title_bar_height : 0; }
+    int32_t to_physical(double logical) const;
+    PhysicalSize to_physical(LogicalSize) const;
+    // Changes the geometry and posts Resized / Moved for what changed.
+    void change_geometry(LogicalSize inner, LogicalPosition position);
+    void post(WindowEvent);
+    void blur();
+
+    HeadlessShell& shell_;
+    uint64_t id_;
+    WindowSpec spec_;
+    WindowEventHandler handler_;
+    std::vector<std::unique_ptr<HeadlessWebView>> webviews_;
+
+    std::string title_;
+    LogicalSize inner_;
+    LogicalPosition position_;
+    std::optional<LogicalSize> min_;
+    std::optional<LogicalSize> max_;
+    std::optional<double> scale_override_;
+    std::optional<SavedGeometry> restore_to_;
+    bool visible_;
+    bool focused_ { false };
+    bool focusable_;
+    bool maximized_ { false };
+    bool minimized_ { false };
+    bool fullscreen_ { false };
+    bool resizable_;
+    bool maximizable_;
+    bool minimizable_;
+    bool closable_;
+    bool decorated_;
+    bool always_on_top_;
+    std::optional<Theme> theme_override_;
+    ImageView icon_;
+    bool destroyed_ { false };
+    bool reporting_ { false };
+};
+
+} // namespace pelmora::platform::headless
