@@ -1,7 +1,7 @@
 #include "commands/shapes_window.h"
 
 #include "commands/shapes_support.h"
-#include "commands/shapes_text.h"
+#include "config/window_shapes_reader.h"
 
 #include <algorithm>
 
@@ -17,13 +17,21 @@ std::expected<Enum, std::string> read_named(
     return mapped(json::read_unit_variant(v, names), [](size_t index) { return static_cast<Enum>(index); });
 }
 
+std::string ascii_lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 constexpr std::array<std::string_view, 35> css_cursor_names { "default", "crosshair", "pointer", "default",
     "move", "text", "wait", "help", "progress", "not-allowed", "context-menu", "cell", "vertical-text",
     "alias", "copy", "no-drop", "grab", "grabbing", "all-scroll", "zoom-in", "zoom-out", "e-resize",
     "n-resize", "ne-resize", "nw-resize", "s-resize", "se-resize", "sw-resize", "w-resize", "ew-resize",
     "ns-resize", "nesw-resize", "nwse-resize", "col-resize", "row-resize" };
 
-constexpr size_t material_count = 19;
+constexpr auto last_material = config::Effect::UnderPageBackground;
 
 } // namespace
 
@@ -37,12 +45,12 @@ std::string_view css_cursor_name(CursorName cursor)
     return css_cursor_names[static_cast<size_t>(cursor)];
 }
 
-bool is_material(Effect effect)
+bool is_material(config::Effect effect)
 {
-    return static_cast<size_t>(effect) < material_count;
+    return static_cast<int>(effect) <= static_cast<int>(last_material);
 }
 
-std::optional<Effect> chosen_material(const EffectsSpec& spec)
+std::optional<config::Effect> chosen_material(const config::EffectsSpec& spec)
 {
     auto found = std::find_if(spec.effects.begin(), spec.effects.end(), is_material);
     if (found == spec.effects.end())
@@ -58,10 +66,7 @@ using namespace commands;
 
 std::expected<ThemeArg, std::string> Read<ThemeArg>::from(const Value& v)
 {
-    auto text = read<std::string>(v);
-    if (!text)
-        return std::unexpected(std::move(text.error()));
-    return ThemeArg { lower_case(*text) == "dark" ? platform::Theme::Dark : platform::Theme::Light };
+    return mapped(config::read_theme(v), [](platform::Theme theme) { return ThemeArg { theme }; });
 }
 
 std::expected<ProgressStatus, std::string> Read<ProgressStatus>::from(const Value& v)
@@ -94,10 +99,10 @@ std::expected<AttentionRequest, std::string> Read<AttentionRequest>::from(const 
         [&](size_t, const Value& value) -> std::expected<void, std::string> {
             if (!value.is_string())
                 return std::unexpected(invalid_type(value, "variant identifier"));
-            auto index = read_unit_variant(value, names);
-            if (!index)
-                return std::unexpected(std::move(index.error()));
-            out = static_cast<AttentionRequest>(*index);
+            auto request = read_named<AttentionRequest>(value, names);
+            if (!request)
+                return std::unexpected(std::move(request.error()));
+            out = *request;
             return {};
         },
         UnknownKeys::Ignore);
@@ -116,67 +121,23 @@ std::expected<CursorName, std::string> Read<CursorName>::from(const Value& v)
     auto text = read<std::string>(v);
     if (!text)
         return std::unexpected(std::move(text.error()));
-    auto lowered = lower_case(*text);
+    auto lowered = ascii_lower(std::move(*text));
     auto found = std::find(cursor_names.begin(), cursor_names.end(), lowered);
     if (found == cursor_names.end())
         return CursorName::Default;
     return static_cast<CursorName>(found - cursor_names.begin());
 }
 
-std::expected<TitleBarMode, std::string> Read<TitleBarMode>::from(const Value& v)
+std::expected<TitleBarArg, std::string> Read<TitleBarArg>::from(const Value& v)
 {
-    auto text = read<std::string>(v);
-    if (!text)
-        return std::unexpected(std::move(text.error()));
-    auto lowered = lower_case(*text);
-    if (lowered == "transparent")
-        return TitleBarMode::Transparent;
-    if (lowered == "overlay")
-        return TitleBarMode::Overlay;
-    return TitleBarMode::Visible;
+    return mapped(
+        config::read_title_bar_mode(v), [](config::TitleBarMode mode) { return TitleBarArg { mode }; });
 }
 
-std::expected<Effect, std::string> Read<Effect>::from(const Value& v)
+std::expected<EffectsArg, std::string> Read<EffectsArg>::from(const Value& v)
 {
-    return read_named<Effect>(v, effect_names);
-}
-
-std::expected<EffectState, std::string> Read<EffectState>::from(const Value& v)
-{
-    return read_named<EffectState>(v, effect_state_names);
-}
-
-std::expected<EffectsSpec, std::string> Read<EffectsSpec>::from(const Value& v)
-{
-    static constexpr std::array<FieldSpec, 4> fields {
-        FieldSpec { "effects" },
-        FieldSpec { "state" },
-        FieldSpec { "radius" },
-        FieldSpec { "color" },
-    };
-    EffectsSpec out;
-    bool has_effects = false;
-    auto walked = walk_object(
-        v, "struct EffectsSpec", fields,
-        [&](size_t field, const Value& value) -> std::expected<void, std::string> {
-            switch (field) {
-            case 0:
-                has_effects = true;
-                return read_into(value, out.effects);
-            case 1:
-                return read_into(value, out.state);
-            case 2:
-                return read_into(value, out.radius);
-            default:
-                return read_into(value, out.color);
-            }
-        },
-        UnknownKeys::Ignore);
-    if (!walked)
-        return std::unexpected(std::move(walked.error()));
-    if (!has_effects)
-        return std::unexpected(missing_field("effects"));
-    return out;
+    return mapped(config::read_effects_spec(v),
+        [](config::EffectsSpec spec) { return EffectsArg { std::move(spec) }; });
 }
 
 } // namespace pelmora::json

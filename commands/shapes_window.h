@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "base/json_reader.h"
-#include "commands/shapes_color.h"
+#include "config/window_config.h"
 #include "platform/types.h"
 
 namespace pelmora::commands {
 
 // A theme argument: any string, compared lower-cased; "dark" is dark, everything else
 // light. Where null is allowed (std::optional<ThemeArg>), null follows the system.
+// Read as the window settings record reads its theme.
 struct ThemeArg {
     platform::Theme theme { platform::Theme::Light };
     bool operator==(const ThemeArg&) const = default;
@@ -44,7 +45,8 @@ enum class ResizeEdge { East, North, NorthEast, NorthWest, South, SouthEast, Sou
 inline constexpr std::array<std::string_view, 8> resize_edge_names { "East", "North", "NorthEast",
     "NorthWest", "South", "SouthEast", "SouthWest", "West" };
 
-// Read lower-cased; a name outside the list is the default arrow.
+// Read lower-cased (ASCII lower-casing: no other character lower-cases into the
+// letters of these names); a name outside the list is the default arrow.
 enum class CursorName {
     Default,
     Crosshair,
@@ -92,61 +94,24 @@ inline constexpr std::array<std::string_view, 35> cursor_names { "default", "cro
 // which is also the name toolkits look cursors up by.
 std::string_view css_cursor_name(CursorName);
 
-// Read lower-cased: "transparent", "overlay"; anything else is the ordinary title bar.
-enum class TitleBarMode { Visible, Transparent, Overlay };
-
-enum class Effect {
-    AppearanceBased,
-    Light,
-    Dark,
-    MediumLight,
-    UltraDark,
-    Titlebar,
-    Selection,
-    Menu,
-    Popover,
-    Sidebar,
-    HeaderView,
-    Sheet,
-    WindowBackground,
-    HudWindow,
-    FullScreenUI,
-    Tooltip,
-    ContentBackground,
-    UnderWindowBackground,
-    UnderPageBackground,
-    Mica,
-    MicaDark,
-    MicaLight,
-    Tabbed,
-    TabbedDark,
-    TabbedLight,
-    Blur,
-    Acrylic,
+// A title bar style: "transparent" or "overlay" in any case, anything else the
+// ordinary title bar (as the window settings record reads it).
+struct TitleBarArg {
+    config::TitleBarMode mode { config::TitleBarMode::Visible };
+    bool operator==(const TitleBarArg&) const = default;
 };
-inline constexpr std::array<std::string_view, 27> effect_names { "appearanceBased", "light", "dark",
-    "mediumLight", "ultraDark", "titlebar", "selection", "menu", "popover", "sidebar", "headerView", "sheet",
-    "windowBackground", "hudWindow", "fullScreenUI", "tooltip", "contentBackground", "underWindowBackground",
-    "underPageBackground", "mica", "micaDark", "micaLight", "tabbed", "tabbedDark", "tabbedLight", "blur",
-    "acrylic" };
 
-// The first nineteen effects are background materials; the rest belong to other systems.
-bool is_material(Effect);
-
-enum class EffectState { FollowsWindowActiveState, Active, Inactive };
-inline constexpr std::array<std::string_view, 3> effect_state_names { "followsWindowActiveState", "active",
-    "inactive" };
-
-struct EffectsSpec {
-    std::vector<Effect> effects;
-    std::optional<EffectState> state;
-    std::optional<double> radius;
-    std::optional<Color> color;
-    bool operator==(const EffectsSpec&) const = default;
+// Window effects, read as the window settings record reads them.
+struct EffectsArg {
+    config::EffectsSpec spec;
 };
+
+// Only the first nineteen effect names ("appearanceBased" to "underPageBackground") are
+// background materials; the others belong to other systems.
+bool is_material(config::Effect);
 
 // The first material in `effects`; nothing when there is none (the window stays unchanged).
-std::optional<Effect> chosen_material(const EffectsSpec&);
+std::optional<config::Effect> chosen_material(const config::EffectsSpec&);
 
 } // namespace pelmora::commands
 
@@ -170,17 +135,11 @@ template<> struct Read<commands::ResizeEdge> {
 template<> struct Read<commands::CursorName> {
     static std::expected<commands::CursorName, std::string> from(const Value&);
 };
-template<> struct Read<commands::TitleBarMode> {
-    static std::expected<commands::TitleBarMode, std::string> from(const Value&);
+template<> struct Read<commands::TitleBarArg> {
+    static std::expected<commands::TitleBarArg, std::string> from(const Value&);
 };
-template<> struct Read<commands::Effect> {
-    static std::expected<commands::Effect, std::string> from(const Value&);
-};
-template<> struct Read<commands::EffectState> {
-    static std::expected<commands::EffectState, std::string> from(const Value&);
-};
-template<> struct Read<commands::EffectsSpec> {
-    static std::expected<commands::EffectsSpec, std::string> from(const Value&);
+template<> struct Read<commands::EffectsArg> {
+    static std::expected<commands::EffectsArg, std::string> from(const Value&);
 };
 
 } // namespace pelmora::json

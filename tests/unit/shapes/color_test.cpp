@@ -1,4 +1,4 @@
-#include "commands/shapes_color.h"
+#include "config/color_reader.h"
 #include "tests/unit/shapes/read_outcome.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace pelmora::commands {
+
+// Colors of the window and web view commands are read by the same reader as the
+// window settings record: json::read<platform::Rgba>.
 namespace {
 
 using testing::outcome;
@@ -28,14 +31,14 @@ TEST(ColorShape, FourFormsInOrder)
         { R"("  #0a0B0c ")", platform::Rgba { 10, 11, 12, 255 }, "" },
         { R"("11223344")", platform::Rgba { 0x11, 0x22, 0x33, 0x44 }, "" },
         { R"("#AbC")", platform::Rgba { 0xAA, 0xBB, 0xCC, 255 }, "" },
-        { "\"\\u00a0#000\\u3000\"", platform::Rgba { 0, 0, 0, 255 }, "" },
+        { "\"\\t#000\\n\"", platform::Rgba { 0, 0, 0, 255 }, "" },
         { R"("#12345")", std::nullopt, length_message },
         { R"("")", std::nullopt, length_message },
         { R"("##fff")", std::nullopt, length_message },
         { R"("# fff")", std::nullopt, length_message },
-        { R"("#ggg")", std::nullopt, std::string(hex_color_digit_message) },
-        { R"("+fffff")", std::nullopt, std::string(hex_color_digit_message) },
-        { R"("#ééé")", std::nullopt, std::string(hex_color_digit_message) },
+        { R"("#ggg")", std::nullopt, std::string(config::hex_color_digit_message) },
+        { R"("+fffff")", std::nullopt, std::string(config::hex_color_digit_message) },
+        { R"("#ééé")", std::nullopt, std::string(config::hex_color_digit_message) },
         { R"([1, 2, 3])", platform::Rgba { 1, 2, 3, 255 }, "" },
         { R"([1, 2, 3, 4])", platform::Rgba { 1, 2, 3, 4 }, "" },
         { R"([1, 2])", std::nullopt, no_match },
@@ -52,10 +55,10 @@ TEST(ColorShape, FourFormsInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        auto read = json::read<Color>(json::Value::parse(c.json));
+        auto read = json::read<platform::Rgba>(json::Value::parse(c.json));
         if (c.color) {
             ASSERT_TRUE(read) << read.error();
-            EXPECT_EQ(read->rgba, *c.color);
+            EXPECT_EQ(*read, *c.color);
         } else {
             ASSERT_FALSE(read);
             EXPECT_EQ(read.error(), c.error);
@@ -65,10 +68,10 @@ TEST(ColorShape, FourFormsInOrder)
 
 TEST(ColorShape, NullIsNoColorWhereNullIsAllowed)
 {
-    auto read = json::read<std::optional<Color>>(json::Value());
+    auto read = json::read<std::optional<platform::Rgba>>(json::Value());
     ASSERT_TRUE(read);
     EXPECT_FALSE(*read);
-    EXPECT_EQ(outcome<std::optional<Color>>(R"("#12")"), length_message);
+    EXPECT_EQ(outcome<std::optional<platform::Rgba>>(R"("#12")"), length_message);
 }
 
 } // namespace

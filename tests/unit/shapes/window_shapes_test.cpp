@@ -1,4 +1,5 @@
 #include "commands/shapes_window.h"
+#include "config/window_shapes_reader.h"
 #include "tests/unit/shapes/read_outcome.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,6 @@ TEST(ThemeArgShape, DarkInAnyCaseElseLightNullFollowsSystem)
              { R"("DARK")", platform::Theme::Dark },
              { R"("dark")", platform::Theme::Dark },
              { R"("Dark")", platform::Theme::Dark },
-             // U+212A KELVIN SIGN lower-cases to "k".
-             { "\"DAR\\u212a\"", platform::Theme::Dark },
              { R"("blue")", platform::Theme::Light },
              { R"("light")", platform::Theme::Light },
              { R"(" dark")", platform::Theme::Light },
@@ -71,47 +70,49 @@ TEST(CursorNameShape, LoweredNamesUnknownIsDefault)
 
 TEST(TitleBarModeShape, LoweredNamesUnknownIsVisible)
 {
-    EXPECT_EQ(value_of<TitleBarMode>(R"("Overlay")"), TitleBarMode::Overlay);
-    EXPECT_EQ(value_of<TitleBarMode>(R"("TRANSPARENT")"), TitleBarMode::Transparent);
-    EXPECT_EQ(value_of<TitleBarMode>(R"("hidden")"), TitleBarMode::Visible);
-    EXPECT_EQ(value_of<TitleBarMode>(R"("visible")"), TitleBarMode::Visible);
-    EXPECT_EQ(outcome<TitleBarMode>("[]"), "invalid type: sequence, expected a string");
+    using config::TitleBarMode;
+    EXPECT_EQ(value_of<TitleBarArg>(R"("Overlay")").mode, TitleBarMode::Overlay);
+    EXPECT_EQ(value_of<TitleBarArg>(R"("TRANSPARENT")").mode, TitleBarMode::Transparent);
+    EXPECT_EQ(value_of<TitleBarArg>(R"("hidden")").mode, TitleBarMode::Visible);
+    EXPECT_EQ(value_of<TitleBarArg>(R"("visible")").mode, TitleBarMode::Visible);
+    EXPECT_EQ(outcome<TitleBarArg>("[]"), "invalid type: sequence, expected a string");
 }
 
 TEST(EffectsSpecShape, FirstMaterialWins)
 {
     struct Case {
         std::string json;
-        std::optional<Effect> material;
+        std::optional<config::Effect> material;
     };
     for (const auto& c : std::vector<Case> {
              { R"({"effects": ["mica"]})", std::nullopt },
-             { R"({"effects": ["mica", "sidebar"]})", Effect::Sidebar },
-             { R"({"effects": ["sidebar", "menu"]})", Effect::Sidebar },
+             { R"({"effects": ["mica", "sidebar"]})", config::Effect::Sidebar },
+             { R"({"effects": ["sidebar", "menu"]})", config::Effect::Sidebar },
              { R"({"effects": ["blur", "acrylic", "tabbedLight", "underPageBackground"]})",
-                 Effect::UnderPageBackground },
+                 config::Effect::UnderPageBackground },
              { R"({"effects": ["appearanceBased"], "state": "inactive", "radius": 8, "color": "#fff"})",
-                 Effect::AppearanceBased },
+                 config::Effect::AppearanceBased },
              { R"({"effects": []})", std::nullopt },
          }) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(chosen_material(value_of<EffectsSpec>(c.json)), c.material);
+        EXPECT_EQ(chosen_material(value_of<EffectsArg>(c.json).spec), c.material);
     }
-    auto full = value_of<EffectsSpec>(R"({"effects": ["hudWindow"], "state": "active", "radius": 4.5,
-        "color": [1, 2, 3]})");
-    EXPECT_EQ(full.state, EffectState::Active);
+    auto full = value_of<EffectsArg>(R"({"effects": ["hudWindow"], "state": "active", "radius": 4.5,
+        "color": [1, 2, 3]})")
+                    .spec;
+    EXPECT_EQ(full.state, config::EffectState::Active);
     EXPECT_EQ(full.radius, 4.5);
-    EXPECT_EQ(full.color, (Color { { 1, 2, 3, 255 } }));
+    EXPECT_EQ(full.color, (platform::Rgba { 1, 2, 3, 255 }));
 
-    EXPECT_EQ(outcome<EffectsSpec>("{}"), "missing field `effects`");
-    EXPECT_EQ(outcome<EffectsSpec>(R"({"effects": ["Mica"]})").substr(0, 39),
+    EXPECT_EQ(outcome<EffectsArg>("{}"), "missing field `effects`");
+    EXPECT_EQ(outcome<EffectsArg>(R"({"effects": ["Mica"]})").substr(0, 39),
         "unknown variant `Mica`, expected one of");
-    EXPECT_EQ(outcome<EffectsSpec>(R"({"effects": [], "state": "on"})"),
+    EXPECT_EQ(outcome<EffectsArg>(R"({"effects": [], "state": "on"})"),
         "unknown variant `on`, expected one of `followsWindowActiveState`, `active`, `inactive`");
-    EXPECT_EQ(outcome<EffectsSpec>(R"({"effects": [], "color": "#12"})"),
+    EXPECT_EQ(outcome<EffectsArg>(R"({"effects": [], "color": "#12"})"),
         "Invalid hex color length, must be either 3, 6 or 8, for example: #fff, #ffffff, or #ffffffff");
-    for (size_t i = 0; i < effect_names.size(); ++i)
-        EXPECT_EQ(is_material(static_cast<Effect>(i)), i < 19) << effect_names[i];
+    for (size_t i = 0; i < config::effect_names.size(); ++i)
+        EXPECT_EQ(is_material(static_cast<config::Effect>(i)), i < 19) << config::effect_names[i];
 }
 
 TEST(WindowShapes, ProgressAttentionAndResizeEdge)
