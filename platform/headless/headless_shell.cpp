@@ -92,9 +92,8 @@ int HeadlessShell::run(std::function<void()> on_ready)
 void HeadlessShell::exit(int code)
 {
     std::lock_guard lock(mutex_);
-    // The first request decides the code, as for a loop that is already stopping.
-    if (!exit_code_)
-        exit_code_ = code;
+    // The last request decides the code.
+    exit_code_ = code;
     wake_.notify_all();
 }
 

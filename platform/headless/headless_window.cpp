@@ -370,7 +370,9 @@ void HeadlessWindow::set_icon(ImageView icon)
 void HeadlessWindow::request_close()
 {
     shell_.check_main_thread("Window::request_close");
-    post(window_event::CloseRequested {});
+    // Reported at once, as the close button's path does: the handler may
+    // destroy the window before this returns.
+    report(window_event::CloseRequested {});
 }
 
 void HeadlessWindow::destroy()

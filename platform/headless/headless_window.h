@@ -15,8 +15,9 @@ class HeadlessShell;
 
 // A window as plain state. Geometry is kept in logical pixels and shown in
 // physical pixels through the scale factor of the monitor the window is on.
-// Changes made through the interface report their events the way a toolkit
-// does, later, from the event loop; changes that a test simulates report at once.
+// Geometry, focus and theme changes made through the interface report their
+// events the way a toolkit does, later, from the event loop; a close request,
+// destruction and changes that a test simulates report at once.
 class HeadlessWindow final : public Window {
 public:
     // Decorations add a title bar of this logical height above the content.

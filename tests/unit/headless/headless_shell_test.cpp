@@ -108,7 +108,6 @@ TEST(HeadlessWindows, CloseRequestClosesNothingAndDestroyReportsAfterRemoval)
     log.clear();
 
     first->request_close();
-    shell.run_pending();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<window_event::CloseRequested>(log[0].second));
     EXPECT_EQ(shell.windows().size(), 2u);

@@ -18,7 +18,6 @@ TEST(Lifecycle, CloseRequestsDestroyAndTheLastWindowEndsTheLoop)
     auto* second = *shell.create_window(platform::headless::window_spec("second"), handler);
 
     first->request_close();
-    shell.run_pending();
     EXPECT_EQ(shell.windows(), std::vector<platform::Window*> { second });
     EXPECT_FALSE(shell.requested_exit_code());
 

@@ -1,0 +1,26 @@
+#include "app/application.h"
+
+namespace pelmora::app {
+
+Application::Application(platform::Shell& shell, const config::AppContext& context, std::string invoke_key)
+    : shell_(shell)
+    , context_(context)
+    , bridge_(shell, context, std::move(invoke_key))
+    , lifecycle_(shell)
+    , windows_(
+          shell, context.default_icon,
+          [this](std::string_view window_label, std::string_view webview_label) {
+              return bridge_.init_scripts(window_label, webview_label);
+          },
+          [this](platform::Window& window, const platform::WindowEvent& event) {
+              on_window_event(window, event);
+          })
+{
+}
+
+void Application::on_window_event(platform::Window& window, const platform::WindowEvent& event)
+{
+    lifecycle_.on_window_event(window, event);
+}
+
+} // namespace pelmora::app

@@ -1,0 +1,40 @@
+#pragma once
+
+// The running application: what the build step assembles from the context and
+// the event loop works with. Main thread only, except where the bridge says otherwise.
+
+#include "bridge/bridge.h"
+#include "config/context.h"
+#include "platform/shell.h"
+#include "shell/lifecycle.h"
+#include "shell/window_factory.h"
+
+#include <string>
+
+namespace pelmora::app {
+
+class Application {
+public:
+    // The shell and the context must outlive the application.
+    Application(platform::Shell& shell, const config::AppContext& context, std::string invoke_key);
+
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    platform::Shell& shell() { return shell_; }
+    const config::AppContext& context() const { return context_; }
+    bridge::Bridge& bridge() { return bridge_; }
+    shell::WindowFactory& windows() { return windows_; }
+
+    // Every window's events come here first.
+    void on_window_event(platform::Window& window, const platform::WindowEvent& event);
+
+private:
+    platform::Shell& shell_;
+    const config::AppContext& context_;
+    bridge::Bridge bridge_;
+    shell::Lifecycle lifecycle_;
+    shell::WindowFactory windows_;
+};
+
+} // namespace pelmora::app

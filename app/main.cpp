@@ -1,0 +1,8 @@
+#include "app/startup.h"
+#include "platform/gtk/gtk_shell.h"
+
+// Arguments and environment are not read: everything is compiled in.
+int main()
+{
+    return pelmora::app::run(pelmora::platform::gtk::create_shell);
+}
