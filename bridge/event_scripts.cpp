@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 namespace pelmora::bridge {
 
 namespace {
@@ -30,13 +32,20 @@ const ScriptTemplate& channel_fetch_template()
 
 std::string byte_array_json(std::span<const std::uint8_t> bytes)
 {
+    // Decimal texts of all byte values, made once: answers can be megabytes.
+    static const std::array<std::string, 256> decimal = [] {
+        std::array<std::string, 256> texts;
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i] = std::to_string(i);
+        return texts;
+    }();
     std::string out;
     out.reserve(bytes.size() * 4 + 2);
     out += '[';
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (i != 0)
             out += ',';
-        fmt::format_to(std::back_inserter(out), "{}", bytes[i]);
+        out += decimal[bytes[i]];
     }
     out += ']';
     return out;

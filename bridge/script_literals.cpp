@@ -1,6 +1,5 @@
 #include "bridge/script_literals.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace pelmora::bridge {
@@ -14,9 +13,22 @@ bool is_line_separator_at(std::string_view text, size_t i)
         && (text[i + 2] == '\xA8' || text[i + 2] == '\xA9');
 }
 
+bool needs_escape(std::string_view text, size_t i)
+{
+    char c = text[i];
+    return c == '\\' || c == '\'' || static_cast<unsigned char>(c) < 0x20 || is_line_separator_at(text, i);
+}
+
+// Hands `sink` the escaped text in pieces: runs of bytes that stay as they are
+// go in one piece, so large answers are copied rather than built byte by byte.
 template<typename Sink> void escape_single_quoted(std::string_view text, Sink&& sink)
 {
+    size_t run_start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
+        if (!needs_escape(text, i))
+            continue;
+        if (i > run_start)
+            sink(text.substr(run_start, i - run_start));
         char c = text[i];
         if (c == '\\') {
             sink("\\\\");
@@ -27,28 +39,33 @@ template<typename Sink> void escape_single_quoted(std::string_view text, Sink&& 
         } else if (c == '\r') {
             sink("\\r");
         } else if (static_cast<unsigned char>(c) < 0x20) {
-            sink(fmt::format("\\x{:02x}", static_cast<unsigned char>(c)));
-        } else if (is_line_separator_at(text, i)) {
+            static constexpr char hex[] = "0123456789abcdef";
+            const char escape[] = { '\\', 'x', hex[(c >> 4) & 0xF], hex[c & 0xF] };
+            sink(std::string_view(escape, sizeof escape));
+        } else {
             sink(text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029");
             i += 2;
-        } else {
-            sink(std::string_view(&text[i], 1));
         }
+        run_start = i + 1;
     }
+    if (run_start < text.size())
+        sink(text.substr(run_start));
 }
 
 std::string escape_line_separators(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (is_line_separator_at(text, i)) {
-            out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
-            i += 2;
-        } else {
-            out += text[i];
-        }
+    size_t run_start = 0;
+    for (size_t i = text.find('\xE2'); i != std::string_view::npos; i = text.find('\xE2', i + 1)) {
+        if (!is_line_separator_at(text, i))
+            continue;
+        out.append(text.substr(run_start, i - run_start));
+        out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+        i += 2;
+        run_start = i + 1;
     }
+    out.append(text.substr(run_start));
     return out;
 }
 
