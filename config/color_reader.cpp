@@ -58,7 +58,7 @@ std::expected<platform::Rgba, std::string> parse_hex_color(std::string_view text
     for (size_t i = 0; i < text.size(); ++i) {
         auto digit = hex_digit(text[i]);
         if (!digit)
-            return std::unexpected("invalid digit found in string");
+            return std::unexpected(std::string(hex_color_digit_message));
         digits[i] = *digit;
     }
     if (text.size() == 3) {

@@ -14,6 +14,8 @@ namespace pelmora::config {
 
 inline constexpr std::string_view hex_color_length_message
     = "Invalid hex color length, must be either 3, 6 or 8, for example: #fff, #ffffff, or #ffffffff";
+inline constexpr std::string_view hex_color_digit_message
+    = "Invalid hex color digit, must be one of 0-9, a-f or A-F, for example: #fff, #ffffff, or #ffffffff";
 
 // Surrounding white space trimmed, one leading "#" dropped, then 3, 6 or 8 hex digits.
 std::expected<platform::Rgba, std::string> parse_hex_color(std::string_view text);

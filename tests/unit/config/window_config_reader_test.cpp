@@ -81,7 +81,9 @@ TEST(WindowConfigReader, Refusals)
             "Invalid hex color length, must be either 3, 6 or 8, for example: #fff, #ffffff, or #ffffffff" },
         { R"({"backgroundColor": "##fff"})",
             "Invalid hex color length, must be either 3, 6 or 8, for example: #fff, #ffffff, or #ffffffff" },
-        { R"({"backgroundColor": "#ggg"})", "invalid digit found in string" },
+        { R"({"backgroundColor": "#ggg"})",
+            "Invalid hex color digit, must be one of 0-9, a-f or A-F, for example: #fff, #ffffff, or "
+            "#ffffffff" },
         { R"({"backgroundColor": [1, 2]})", "data did not match any variant of untagged enum Color" },
         { R"({"backgroundColor": [1, 2, 300]})", "data did not match any variant of untagged enum Color" },
         { R"({"backgroundColor": {"red": 1, "green": 2}})",
