@@ -1,7 +1,7 @@
 #pragma once
 
 // A minimal HTTP/1.0 server on 127.0.0.1 for the backend probe: serves fixed
-// pages by path and records every request line. One connection at a time.
+// pages by path and records every request path. One thread per connection.
 
 #include <atomic>
 #include <cstdint>
@@ -29,6 +29,7 @@ public:
 
 private:
     void serve();
+    void answer(int connection);
 
     std::map<std::string, Page> pages_;
     int listener_ { -1 };

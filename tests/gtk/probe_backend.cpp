@@ -307,6 +307,21 @@ int run_basic(Shell& shell)
         if (kind == "eval") {
             probe.check(
                 message["data"] == "probe:3", "evaluate_script runs in the page", message["data"].dump());
+            probe.check(window->theme() == Theme::Light, "the system theme is light");
+            window->set_theme(Theme::Dark);
+            probe.check(window->theme() == Theme::Dark && events.back() == "ThemeChanged dark",
+                "set_theme(dark) reports ThemeChanged", events.back());
+            probe.later(500ms, [&] {
+                webview->evaluate_script("ipc.postMessage(JSON.stringify({ kind: 'color', data: "
+                                         "matchMedia('(prefers-color-scheme: dark)').matches }))");
+            });
+            return;
+        }
+        if (kind == "color") {
+            probe.check(message["data"] == true, "the page sees the dark scheme", message["data"].dump());
+            window->set_theme(std::nullopt);
+            probe.check(window->theme() == Theme::Light && events.back() == "ThemeChanged light",
+                "set_theme(none) follows the system again", events.back());
             after_geometry();
         }
     });
