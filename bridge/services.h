@@ -1,7 +1,8 @@
 #pragma once
 
 // What a running command may use besides its own call: the shell (through the
-// main thread), the pages, and channels to a page callback.
+// main thread), the pages, channels to a page callback, and the resource
+// tables.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "bridge/channel.h"
 #include "bridge/pages.h"
+#include "bridge/resource_tables.h"
 #include "platform/shell.h"
 
 namespace pelmora::bridge {
@@ -19,12 +21,15 @@ public:
         : shell_(shell)
         , pages_(shell)
         , channel_store_(std::make_shared<ChannelStore>())
+        , resources_(std::make_unique<ResourceTables>())
     {
     }
 
     platform::Shell& shell() const { return shell_; }
     const Pages& pages() const { return pages_; }
     const std::shared_ptr<ChannelStore>& channel_store() const { return channel_store_; }
+    // What pages create (images, menus, menu items), by resource id.
+    ResourceTables& resources() const { return *resources_; }
 
     // A channel to the callback `id` of the page in the web view `webview_label`.
     // The page gets the end message when the last owner lets it go.
@@ -38,6 +43,7 @@ private:
     platform::Shell& shell_;
     Pages pages_;
     std::shared_ptr<ChannelStore> channel_store_;
+    std::unique_ptr<ResourceTables> resources_;
 };
 
 } // namespace pelmora::bridge

@@ -6,6 +6,9 @@
 #include "bridge/bridge.h"
 #include "bridge/channel_module.h"
 #include "commands/app_module.h"
+#include "commands/image_module.h"
+#include "commands/path_module.h"
+#include "commands/resources_module.h"
 
 namespace pelmora::commands {
 
@@ -85,7 +88,10 @@ std::expected<void, std::string> Bridge::register_modules()
     // menu, then the channel module. A module not built yet is not registered,
     // so a call to it answers "plugin {} not found".
     std::vector<commands::Module> modules;
+    modules.push_back(commands::path_module());
     modules.push_back(commands::app_module());
+    modules.push_back(commands::resources_module());
+    modules.push_back(commands::image_module());
     modules.push_back(channel_module(services_.channel_store()));
     for (commands::Module& module : modules) {
         if (auto added = registry->add(std::move(module)); !added)

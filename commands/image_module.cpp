@@ -1,0 +1,100 @@
+#include "commands/image_module.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "commands/answering.h"
+#include "commands/caller_table.h"
+#include "commands/image_resource.h"
+
+namespace pelmora::commands {
+
+std::string no_image_decoder_message(std::string_view operation)
+{
+    return fmt::format("{} needs image-decoding support, which this client does not have", operation);
+}
+
+namespace {
+
+std::expected<std::shared_ptr<ImageResource>, std::string> image_named(const Invocation& call)
+{
+    auto rid = call.arg<uint32_t>("rid");
+    if (!rid)
+        return std::unexpected(std::move(rid.error()));
+    return call.services.resources().get<ImageResource>(caller_table(call), *rid);
+}
+
+// The byte count is not checked against the size: an image that does not fit
+// fails where it is put to use (image_for_use).
+Outcome new_image(const Invocation& call)
+{
+    auto rgba = call.arg<std::vector<uint8_t>>("rgba");
+    if (!rgba)
+        return std::unexpected(std::move(rgba.error()));
+    auto width = call.arg<uint32_t>("width");
+    if (!width)
+        return std::unexpected(std::move(width.error()));
+    auto height = call.arg<uint32_t>("height");
+    if (!height)
+        return std::unexpected(std::move(height.error()));
+    auto resource = std::make_shared<ImageResource>(RgbaImage { std::move(*rgba), *width, *height });
+    return call.services.resources().add(caller_table(call), std::move(resource));
+}
+
+// Written directly: an image of a few megapixels is millions of numbers, far
+// cheaper to print than to build as JSON values first.
+std::string byte_array_text(const std::vector<uint8_t>& bytes)
+{
+    std::string text;
+    text.reserve(bytes.size() * 4 + 2);
+    text += '[';
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i)
+            text += ',';
+        fmt::format_to(std::back_inserter(text), "{}", bytes[i]);
+    }
+    text += ']';
+    return text;
+}
+
+void pixels(Invocation call)
+{
+    auto image = image_named(call);
+    if (!image)
+        return std::move(call.resolver).reject(std::move(image.error()));
+    std::move(call.resolver).resolve_json_text(byte_array_text((*image)->image()->rgba));
+}
+
+Outcome size(const Invocation& call)
+{
+    auto image = image_named(call);
+    if (!image)
+        return std::unexpected(std::move(image.error()));
+    const RgbaImage& pixels = *(*image)->image();
+    return json::Value { { "width", pixels.width }, { "height", pixels.height } };
+}
+
+// Fails before any argument is read.
+Command undecodable(std::string_view name)
+{
+    return answering(name,
+        [name](const Invocation&) -> Outcome { return std::unexpected(no_image_decoder_message(name)); });
+}
+
+} // namespace
+
+Module image_module()
+{
+    return Module(std::string(image_module_name),
+        {
+            answering("new", new_image),
+            Command { "rgba", pixels },
+            answering("size", size),
+            undecodable("from_bytes"),
+            undecodable("from_path"),
+        });
+}
+
+} // namespace pelmora::commands

@@ -1,0 +1,28 @@
+#include "commands/resources_module.h"
+
+#include <cstdint>
+
+#include "commands/answering.h"
+
+namespace pelmora::commands {
+
+namespace {
+
+Outcome close(const Invocation& call)
+{
+    auto rid = call.arg<uint32_t>("rid");
+    if (!rid)
+        return std::unexpected(std::move(rid.error()));
+    if (auto closed = call.services.resources().close(call.webview_label, call.window_label, *rid); !closed)
+        return std::unexpected(std::move(closed.error()));
+    return nullptr;
+}
+
+} // namespace
+
+Module resources_module()
+{
+    return Module(std::string(resources_module_name), { answering("close", close) });
+}
+
+} // namespace pelmora::commands
