@@ -6,7 +6,7 @@ Application::Application(platform::Shell& shell, const config::AppContext& conte
     : shell_(shell)
     , context_(context)
     , bridge_(shell, context, std::move(invoke_key))
-    , lifecycle_(shell)
+    , lifecycle_(shell, bridge_.services().events())
     , windows_(
           shell, context.default_icon,
           [this](std::string_view window_label, std::string_view webview_label) {
@@ -14,6 +14,9 @@ Application::Application(platform::Shell& shell, const config::AppContext& conte
           },
           [this](platform::Window& window, const platform::WindowEvent& event) {
               on_window_event(window, event);
+          },
+          [this](platform::Window& window, platform::WebView* webview) {
+              lifecycle_.on_created(window, webview);
           })
 {
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 // What a running command may use besides its own call: the shell (through the
-// main thread), the pages, channels to a page callback, and the resource
-// tables.
+// main thread), the pages, channels to a page callback, the resource tables,
+// and events.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "bridge/channel.h"
+#include "bridge/events.h"
 #include "bridge/pages.h"
 #include "bridge/resource_tables.h"
 #include "platform/shell.h"
@@ -22,12 +23,15 @@ public:
         , pages_(shell)
         , channel_store_(std::make_shared<ChannelStore>())
         , resources_(std::make_unique<ResourceTables>())
+        , events_(std::make_unique<Events>(shell))
     {
     }
 
     platform::Shell& shell() const { return shell_; }
     const Pages& pages() const { return pages_; }
     const std::shared_ptr<ChannelStore>& channel_store() const { return channel_store_; }
+    // The listeners of pages and of the host, and delivery (bridge/events.h).
+    Events& events() const { return *events_; }
     // What pages create (images, menus, menu items), by resource id.
     ResourceTables& resources() const { return *resources_; }
 
@@ -44,6 +48,7 @@ private:
     Pages pages_;
     std::shared_ptr<ChannelStore> channel_store_;
     std::unique_ptr<ResourceTables> resources_;
+    std::unique_ptr<Events> events_;
 };
 
 } // namespace pelmora::bridge

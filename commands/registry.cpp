@@ -6,6 +6,7 @@
 #include "bridge/bridge.h"
 #include "bridge/channel_module.h"
 #include "commands/app_module.h"
+#include "commands/event_module.h"
 #include "commands/image_module.h"
 #include "commands/path_module.h"
 #include "commands/resources_module.h"
@@ -89,6 +90,7 @@ std::expected<void, std::string> Bridge::register_modules()
     // so a call to it answers "plugin {} not found".
     std::vector<commands::Module> modules;
     modules.push_back(commands::path_module());
+    modules.push_back(commands::event_module());
     modules.push_back(commands::app_module());
     modules.push_back(commands::resources_module());
     modules.push_back(commands::image_module());

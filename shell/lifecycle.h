@@ -1,29 +1,29 @@
 #pragma once
 
-// What the application does with a window's close request and destruction:
-// an unrefused close request destroys the window, and the end of the last
-// window ends the event loop with status 0.
+// What the application does with a window's close request and destruction,
+// and what it tells pages about its windows: an unrefused close request
+// destroys the window, the end of the last window ends the event loop with
+// status 0, and every window event becomes a host event for pages.
 
+#include "bridge/events.h"
 #include "platform/shell.h"
-
-#include <string_view>
 
 namespace pelmora::shell {
 
 class Lifecycle {
 public:
-    explicit Lifecycle(platform::Shell& shell);
+    // `events` must outlive the lifecycle.
+    Lifecycle(platform::Shell& shell, bridge::Events& events);
 
     // The part of a window's event handler that keeps windows alive or lets them go.
     void on_window_event(platform::Window& window, const platform::WindowEvent& event);
 
+    // A window was made, with its web view when `webview` is not null.
+    void on_created(platform::Window& window, platform::WebView* webview);
+
 private:
     platform::Shell& shell_;
+    bridge::Events& events_;
 };
-
-// Whether a host-side listener keeps the window open on a close request.
-// A page listening for the window's close request will refuse it once the
-// event listener table exists; until then nothing refuses.
-bool close_refused(std::string_view window_label);
 
 } // namespace pelmora::shell

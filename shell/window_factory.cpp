@@ -117,15 +117,25 @@ platform::WebViewSpec webview_spec(const config::WindowConfig& config, std::vect
 }
 
 WindowFactory::WindowFactory(platform::Shell& shell, platform::ImageView default_icon,
-    InitScripts init_scripts, platform::WindowEventHandler on_window_event)
+    InitScripts init_scripts, platform::WindowEventHandler on_window_event, Created on_created)
     : shell_(shell)
     , default_icon_(default_icon)
     , init_scripts_(std::move(init_scripts))
     , on_window_event_(std::move(on_window_event))
+    , on_created_(std::move(on_created))
 {
 }
 
 std::expected<platform::Window*, std::string> WindowFactory::create_window(const config::WindowConfig& config)
+{
+    auto window = create_bare_window(config);
+    if (window && on_created_)
+        on_created_(**window, nullptr);
+    return window;
+}
+
+std::expected<platform::Window*, std::string> WindowFactory::create_bare_window(
+    const config::WindowConfig& config)
 {
     if (auto allowed = check_new_window_label(shell_, config.label); !allowed)
         return std::unexpected(allowed.error());
@@ -135,7 +145,7 @@ std::expected<platform::Window*, std::string> WindowFactory::create_window(const
 std::expected<platform::WebView*, std::string> WindowFactory::create_webview_window(
     const config::WindowConfig& config)
 {
-    auto window = create_window(config);
+    auto window = create_bare_window(config);
     if (!window)
         return std::unexpected(window.error());
 
@@ -147,6 +157,8 @@ std::expected<platform::WebView*, std::string> WindowFactory::create_webview_win
         return std::unexpected(webview.error());
     }
     opened_addresses_.insert_or_assign(config.label, std::move(address));
+    if (on_created_)
+        on_created_(**window, *webview);
     return *webview;
 }
 

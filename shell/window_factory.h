@@ -35,8 +35,12 @@ public:
     using InitScripts = std::function<std::vector<std::string>(
         std::string_view window_label, std::string_view webview_label)>;
 
+    // Told of every window made here once it exists, with its web view if it
+    // was made with one (then once both exist).
+    using Created = std::function<void(platform::Window& window, platform::WebView* webview)>;
+
     WindowFactory(platform::Shell& shell, platform::ImageView default_icon, InitScripts init_scripts,
-        platform::WindowEventHandler on_window_event);
+        platform::WindowEventHandler on_window_event, Created on_created = {});
 
     // A bare window, without a web view.
     std::expected<platform::Window*, std::string> create_window(const config::WindowConfig& config);
@@ -49,10 +53,13 @@ public:
     std::optional<std::string> opened_address(std::string_view webview_label) const;
 
 private:
+    std::expected<platform::Window*, std::string> create_bare_window(const config::WindowConfig& config);
+
     platform::Shell& shell_;
     platform::ImageView default_icon_;
     InitScripts init_scripts_;
     platform::WindowEventHandler on_window_event_;
+    Created on_created_;
     std::map<std::string, std::string, std::less<>> opened_addresses_;
 };
 

@@ -10,7 +10,8 @@ namespace {
 TEST(Lifecycle, CloseRequestsDestroyAndTheLastWindowEndsTheLoop)
 {
     platform::headless::HeadlessShell shell;
-    Lifecycle lifecycle(shell);
+    bridge::Events events(shell);
+    Lifecycle lifecycle(shell, events);
     auto handler = [&](platform::Window& window, const platform::WindowEvent& event) {
         lifecycle.on_window_event(window, event);
     };

@@ -1,0 +1,78 @@
+#include "bridge/events.h"
+
+#include <vector>
+
+#include "bridge/event_name.h"
+#include "bridge/event_scripts.h"
+#include "bridge/json_text.h"
+
+namespace pelmora::bridge {
+
+Events::Events(platform::Shell& shell)
+    : shell_(shell)
+{
+}
+
+std::expected<uint32_t, std::string> Events::listen(
+    std::string_view event, TargetDescriptor target, HostListener listener)
+{
+    if (!is_valid_event_name(event))
+        return std::unexpected(host_event_name_refusal(event));
+    uint32_t id = next_listener_id();
+    std::lock_guard lock(host_mutex_);
+    host_.emplace(id,
+        HostEntry { std::string(event), std::move(target),
+            std::make_shared<const HostListener>(std::move(listener)) });
+    return id;
+}
+
+bool Events::unlisten(uint32_t id)
+{
+    std::lock_guard lock(host_mutex_);
+    return host_.erase(id) != 0;
+}
+
+void Events::deliver(std::string_view event, std::string_view payload_json, const EventFilter& filter)
+{
+    ListenerTable::Matches matches = pages_.matching(event, filter);
+    if (!matches.empty()) {
+        // The main thread owns the web view list, so walking it here is walking it locked.
+        for (platform::Window* window : shell_.windows()) {
+            for (platform::WebView* webview : window->webviews()) {
+                auto ids = matches.find(webview->label());
+                if (ids != matches.end())
+                    webview->evaluate_script(emit_script(event, payload_json, ids->second));
+            }
+        }
+    }
+    deliver_to_host(event, payload_json, filter);
+}
+
+void Events::deliver_to_host(std::string_view event, std::string_view payload_json, const EventFilter& filter)
+{
+    std::vector<std::pair<uint32_t, std::shared_ptr<const HostListener>>> reached;
+    {
+        std::lock_guard lock(host_mutex_);
+        for (const auto& [id, entry] : host_) {
+            if (entry.event == event && filter.reaches(entry.target))
+                reached.emplace_back(id, entry.listener);
+        }
+    }
+    // Called without the lock: a listener may listen, unlisten or emit itself.
+    for (const auto& [id, listener] : reached)
+        (*listener)(HostEvent { event, payload_json, id });
+}
+
+std::expected<void, std::string> Events::emit(
+    std::string_view event, const json::Value& payload, const EventFilter& filter)
+{
+    if (!is_valid_event_name(event))
+        return std::unexpected(host_event_name_refusal(event));
+    auto text = write_json_text(payload);
+    if (!text)
+        return std::unexpected(std::move(text.error()));
+    deliver(event, *text, filter);
+    return {};
+}
+
+} // namespace pelmora::bridge

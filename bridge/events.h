@@ -1,0 +1,87 @@
+#pragma once
+
+// Events between host and pages: the page listeners that pages record through
+// the event module, the host's own listeners, and delivery to both.
+//
+// One Events per process (it lives in the bridge's Services): its listener id
+// counter is the process-wide one, starting at 0.
+
+#include <atomic>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "base/json_reader.h"
+#include "bridge/event_filter.h"
+#include "bridge/event_target.h"
+#include "bridge/listener_table.h"
+#include "platform/shell.h"
+
+namespace pelmora::bridge {
+
+// What a host listener is handed: the event, its payload as JSON text, and the
+// listener's own id.
+struct HostEvent {
+    std::string_view event;
+    std::string_view payload_json;
+    uint32_t id;
+};
+
+// Runs on the main thread, during delivery: it must not wait for the main thread.
+using HostListener = std::function<void(const HostEvent&)>;
+
+class Events {
+public:
+    explicit Events(platform::Shell& shell);
+
+    Events(const Events&) = delete;
+    Events& operator=(const Events&) = delete;
+
+    // Any thread. Every listener, of a page or of the host, takes the next id;
+    // ids are never handed out twice.
+    uint32_t next_listener_id() { return next_id_.fetch_add(1, std::memory_order_relaxed); }
+
+    // Any thread.
+    ListenerTable& page_listeners() { return pages_; }
+    const ListenerTable& page_listeners() const { return pages_; }
+
+    // Any thread. A host listener for `event` that an emission reaches as it
+    // would reach a page listener with `target`. Refuses a name that breaks the
+    // event-name rule.
+    std::expected<uint32_t, std::string> listen(
+        std::string_view event, TargetDescriptor target, HostListener);
+    // Any thread. False when no host listener has that id.
+    bool unlisten(uint32_t id);
+
+    // Main thread. Evaluates the emit script once in each web view that has
+    // listeners the filter reaches, then calls the host listeners it reaches.
+    // `payload_json` must be JSON text ("null" for no payload).
+    void deliver(std::string_view event, std::string_view payload_json, const EventFilter& filter);
+
+    // Main thread. An event that the host itself raises; refuses a name that
+    // breaks the rule and a payload that cannot be written as JSON.
+    std::expected<void, std::string> emit(std::string_view event, const json::Value& payload,
+        const EventFilter& filter = EventFilter::everyone());
+
+private:
+    struct HostEntry {
+        std::string event;
+        TargetDescriptor target;
+        std::shared_ptr<const HostListener> listener;
+    };
+
+    void deliver_to_host(std::string_view event, std::string_view payload_json, const EventFilter& filter);
+
+    platform::Shell& shell_;
+    std::atomic<uint32_t> next_id_ { 0 };
+    ListenerTable pages_;
+    std::mutex host_mutex_;
+    std::map<uint32_t, HostEntry> host_;
+};
+
+} // namespace pelmora::bridge

@@ -1,0 +1,143 @@
+#pragma once
+
+// The application on the headless shell with the bridge installed and two
+// windows made as pages make them: `main` and `side`, each with its own web
+// view. Calls go in as `ipc` scheme requests, as a page sends them.
+
+#include "app/application.h"
+#include "bridge/events.h"
+#include "config/hosted_address.h"
+#include "platform/headless/headless_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace pelmora::events_test {
+
+using namespace std::chrono_literals;
+
+inline constexpr std::string_view test_key = "0123456789abcdefghij";
+
+struct Answer {
+    bool ok { false };
+    std::string body; // JSON text
+    bool operator==(const Answer&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Answer& answer)
+{
+    return out << (answer.ok ? "ok " : "error ") << answer.body;
+}
+
+inline Answer ok(std::string body)
+{
+    return { true, std::move(body) };
+}
+
+inline Answer error(std::string_view message)
+{
+    return { false, json::Value(message).dump() };
+}
+
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture()
+    {
+        EXPECT_TRUE(app.bridge().register_modules());
+        app.bridge().install();
+        main = make_window("main");
+        side = make_window("side");
+    }
+
+    static config::WindowConfig record(std::string label)
+    {
+        config::WindowConfig record;
+        record.label = std::move(label);
+        std::string address(config::hosted_address());
+        record.url
+            = { .kind = config::WindowUrl::Kind::External, .value = address, .target = *url::parse(address) };
+        return record;
+    }
+
+    platform::headless::HeadlessWebView* make_window(std::string label)
+    {
+        auto made = app.windows().create_webview_window(record(label));
+        EXPECT_TRUE(made) << made.error();
+        return shell.find_webview(label);
+    }
+
+    bridge::Events& events() { return app.bridge().services().events(); }
+
+    // Records a listener of `webview` as the listen command does, with the next
+    // id. (The grant admits calls from `main` only.)
+    uint32_t record_listener(
+        platform::WebView* webview, std::string_view event, bridge::TargetDescriptor target)
+    {
+        uint32_t id = events().next_listener_id();
+        events().page_listeners().record(webview->label(), event, id, std::move(target));
+        return id;
+    }
+
+    // Sends `command` with a JSON body from `from` and waits for the answer,
+    // running the main-thread work that the command asks for meanwhile.
+    Answer call(std::string_view command, const json::Value& body, platform::WebView* from = nullptr)
+    {
+        std::string origin(config::hosted_address());
+        origin.pop_back(); // the trailing slash of the path
+        std::string text = body.dump();
+        std::string path;
+        for (char c : command)
+            path += c == ':' ? std::string("%3A") : c == '|' ? std::string("%7C") : std::string(1, c);
+        auto call = shell.inject_scheme_request("ipc", from ? from : main,
+            { .method = "POST",
+                .uri = "ipc://localhost/" + path,
+                .headers
+                = { { "Content-Type", "application/json" }, { "Pelmora-Invoke-Key", std::string(test_key) },
+                    { "Origin", origin }, { "Pelmora-Callback", "1" }, { "Pelmora-Error", "2" } },
+                .body = std::vector<uint8_t>(text.begin(), text.end()) });
+        if (!call)
+            return error("(not sent: " + call.error() + ")");
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!call->answered() && std::chrono::steady_clock::now() < deadline) {
+            if (shell.run_pending() == 0)
+                std::this_thread::sleep_for(1ms);
+        }
+        auto response = call->take(0ms);
+        if (!response)
+            return error("(no answer)");
+        std::string status;
+        for (const auto& [name, value] : response->headers)
+            if (name == "Pelmora-Response")
+                status = value;
+        return { status == "ok", std::string(response->body.begin(), response->body.end()) };
+    }
+
+    // The scripts a web view was given after the first `skip`.
+    static std::vector<std::string> scripts_of(
+        const platform::headless::HeadlessWebView* webview, size_t skip = 0)
+    {
+        const auto& all = webview->evaluated_scripts();
+        return { all.begin() + static_cast<std::ptrdiff_t>(std::min(skip, all.size())), all.end() };
+    }
+
+    // One display at scale 2, so physical and logical pixels differ.
+    static platform::MonitorInfo retina()
+    {
+        return { .name = "retina",
+            .size = { 2880, 1800 },
+            .position = { 0, 0 },
+            .work_area = { { 0, 0 }, { 2880, 1800 } },
+            .scale_factor = 2.0 };
+    }
+
+    platform::headless::HeadlessShell shell { { .monitors = { retina() } } };
+    config::AppContext context = *config::build_context();
+    app::Application app { shell, context, std::string(test_key) };
+    platform::headless::HeadlessWebView* main { nullptr };
+    platform::headless::HeadlessWebView* side { nullptr };
+};
+
+} // namespace pelmora::events_test

@@ -1,0 +1,224 @@
+// The event module as pages use it: listen, unlisten, emit and emit_to through
+// the bridge, and what the web views are given to evaluate.
+
+#include "app_fixture.h"
+
+#include "base/task_pool.h"
+#include "bridge/event_scripts.h"
+#include "commands/event_module.h"
+#include "commands/registry.h"
+
+#include <future>
+
+namespace pelmora::events_test {
+namespace {
+
+using bridge::TargetDescriptor;
+
+json::Value listen_body(std::string_view event, const TargetDescriptor& target, uint32_t handler = 9)
+{
+    return { { "event", event }, { "target", bridge::to_json(target) }, { "handler", handler } };
+}
+
+std::string listen_script(
+    std::string_view event, uint32_t id, const TargetDescriptor& target, uint32_t handler = 9)
+{
+    return bridge::listen_script(event, id, bridge::to_json(target).dump(), handler);
+}
+
+std::string emit_script(std::string_view event, std::string_view payload, std::vector<uint32_t> ids)
+{
+    return bridge::emit_script(event, payload, ids);
+}
+
+class EventModule : public AppFixture { };
+
+TEST_F(EventModule, ListenEvaluatesTheListenScriptThenAnswersIdsFromZero)
+{
+    EXPECT_EQ(call("plugin:event|listen", listen_body("a", TargetDescriptor::window("main"))), ok("0"));
+    EXPECT_EQ(call("plugin:event|listen", listen_body("", TargetDescriptor::any(), 12)), ok("1"));
+    EXPECT_EQ(call("plugin:event|listen", listen_body("ß/数:٣", TargetDescriptor::app())), ok("2"));
+
+    EXPECT_EQ(scripts_of(main),
+        (std::vector<std::string> { listen_script("a", 0, TargetDescriptor::window("main")),
+            listen_script("", 1, TargetDescriptor::any(), 12),
+            listen_script("ß/数:٣", 2, TargetDescriptor::app()) }));
+    EXPECT_TRUE(side->evaluated_scripts().empty());
+    EXPECT_EQ(events().page_listeners().size(), 3u);
+}
+
+TEST_F(EventModule, RefusesBadArgumentsAndRecordsNothing)
+{
+    const std::string bad_name
+        = "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.";
+    struct Case {
+        std::string_view command;
+        json::Value body;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "listen", listen_body("has space", TargetDescriptor::any()),
+            "invalid args `event` for command `listen`: " + bad_name },
+        { "listen", { { "event", "a" }, { "target", { { "label", "main" } } }, { "handler", 1 } },
+            "invalid args `target` for command `listen`: missing field `kind`" },
+        { "listen", { { "event", "a" }, { "target", { { "kind", "Any" } } } },
+            "invalid args `handler` for command `listen`: command listen missing required key handler" },
+        { "listen", { { "event", "a" }, { "target", { { "kind", "Any" } } }, { "handler", -1 } },
+            "invalid args `handler` for command `listen`: invalid value: integer `-1`, expected u32" },
+        { "unlisten", { { "event", "a.b" }, { "eventId", 0 } },
+            "invalid args `event` for command `unlisten`: " + bad_name },
+        { "unlisten", { { "event", "a" } },
+            "invalid args `eventId` for command `unlisten`: command unlisten missing required key eventId" },
+        { "emit", { { "payload", 1 } },
+            "invalid args `event` for command `emit`: command emit missing required key event" },
+        { "emit", { { "event", "a b" } }, "invalid args `event` for command `emit`: " + bad_name },
+        { "emit_to", { { "event", "a" }, { "target", { { "kind", "Window" } } } },
+            "invalid args `target` for command `emit_to`: missing field `label`" },
+        { "emit_to", { { "event", "a!" }, { "target", { { "kind", "App" } } } },
+            "invalid args `event` for command `emit_to`: " + bad_name },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(call("plugin:event|" + std::string(c.command), c.body), error(c.message)) << c.body.dump();
+    EXPECT_EQ(events().page_listeners().size(), 0u);
+    EXPECT_TRUE(main->evaluated_scripts().empty());
+    // A refused listen takes no id.
+    EXPECT_EQ(call("plugin:event|listen", listen_body("a", TargetDescriptor::any())), ok("0"));
+}
+
+TEST_F(EventModule, EmitReachesEveryListenerWithOneScriptPerWebView)
+{
+    // ids: main 0 Window main, 1 App, 2 Webview side; side 3 Any; side 4 another event.
+    call("plugin:event|listen", listen_body("ping", TargetDescriptor::window("main")));
+    call("plugin:event|listen", listen_body("ping", TargetDescriptor::app()));
+    call("plugin:event|listen", listen_body("ping", TargetDescriptor::webview("side")));
+    record_listener(side, "ping", TargetDescriptor::any());
+    record_listener(side, "pong", TargetDescriptor::any());
+    size_t main_seen = main->evaluated_scripts().size();
+    size_t side_seen = side->evaluated_scripts().size();
+
+    // The payload left out arrives as null.
+    EXPECT_EQ(call("plugin:event|emit", { { "event", "ping" } }), ok("null"));
+    EXPECT_EQ(call("plugin:event|emit", { { "event", "ping" }, { "payload", { { "n", 1 } } } }), ok("null"));
+    EXPECT_EQ(scripts_of(main, main_seen),
+        (std::vector<std::string> {
+            emit_script("ping", "null", { 0, 1, 2 }), emit_script("ping", R"({"n":1})", { 0, 1, 2 }) }));
+    EXPECT_EQ(scripts_of(side, side_seen),
+        (std::vector<std::string> {
+            emit_script("ping", "null", { 3 }), emit_script("ping", R"({"n":1})", { 3 }) }));
+
+    // An event nobody listens to evaluates nothing.
+    EXPECT_EQ(call("plugin:event|emit", { { "event", "nobody" }, { "payload", "x" } }), ok("null"));
+    EXPECT_EQ(main->evaluated_scripts().size(), main_seen + 2);
+}
+
+TEST_F(EventModule, EmitToDeliversThroughTheFilterOfItsTarget)
+{
+    // main: 0 Window main, 1 Webview main, 2 App, 3 Window side; side: 4 Any, 5 AnyLabel main.
+    for (const auto& target : { TargetDescriptor::window("main"), TargetDescriptor::webview("main"),
+             TargetDescriptor::app(), TargetDescriptor::window("side") })
+        call("plugin:event|listen", listen_body("e", target));
+    record_listener(side, "e", TargetDescriptor::any());
+    record_listener(side, "e", TargetDescriptor::any_label("main"));
+
+    struct Case {
+        TargetDescriptor target;
+        std::vector<uint32_t> main_ids;
+        std::vector<uint32_t> side_ids;
+    };
+    const Case cases[] = {
+        { TargetDescriptor::any_label("main"), { 0, 1 }, { 4, 5 } },
+        { TargetDescriptor::window("main"), { 0 }, { 4, 5 } },
+        { TargetDescriptor::webview("main"), { 1 }, { 4, 5 } },
+        { TargetDescriptor::webview_window("main"), {}, { 4, 5 } },
+        { TargetDescriptor::app(), { 2 }, { 4 } },
+        { TargetDescriptor::any(), { 0, 1, 2, 3 }, { 4, 5 } },
+        { TargetDescriptor::window("nowhere"), {}, { 4 } },
+    };
+    for (const Case& c : cases) {
+        size_t main_seen = main->evaluated_scripts().size();
+        size_t side_seen = side->evaluated_scripts().size();
+        json::Value body = { { "target", bridge::to_json(c.target) }, { "event", "e" }, { "payload", true } };
+        EXPECT_EQ(call("plugin:event|emit_to", body), ok("null")) << body.dump();
+        auto expected = [](const std::vector<uint32_t>& ids) {
+            return ids.empty() ? std::vector<std::string> {}
+                               : std::vector<std::string> { emit_script("e", "true", ids) };
+        };
+        EXPECT_EQ(scripts_of(main, main_seen), expected(c.main_ids)) << body.dump();
+        EXPECT_EQ(scripts_of(side, side_seen), expected(c.side_ids)) << body.dump();
+    }
+}
+
+TEST_F(EventModule, UnlistenRemovesTheRecordWhereverItIs)
+{
+    call("plugin:event|listen", listen_body("e", TargetDescriptor::any()));
+    record_listener(side, "e", TargetDescriptor::any());
+    // Another event's name, an unknown id: nothing to do, still null.
+    EXPECT_EQ(call("plugin:event|unlisten", { { "event", "f" }, { "eventId", 1 } }), ok("null"));
+    EXPECT_EQ(call("plugin:event|unlisten", { { "event", "e" }, { "eventId", 77 } }), ok("null"));
+    // From main, about side's listener.
+    EXPECT_EQ(call("plugin:event|unlisten", { { "event", "e" }, { "eventId", 1 } }), ok("null"));
+
+    size_t side_seen = side->evaluated_scripts().size();
+    call("plugin:event|emit", { { "event", "e" } });
+    EXPECT_EQ(scripts_of(side, side_seen), std::vector<std::string> {});
+    EXPECT_EQ(main->evaluated_scripts().back(), emit_script("e", "null", { 0 }));
+    // Ids are not reused.
+    EXPECT_EQ(call("plugin:event|listen", listen_body("e", TargetDescriptor::any())), ok("2"));
+}
+
+TEST_F(EventModule, HostListenersAreReachedByPageEmissions)
+{
+    std::vector<std::string> heard;
+    auto record = [&](const bridge::HostEvent& event) {
+        heard.push_back(std::string(event.event) + " " + std::string(event.payload_json) + " #"
+            + std::to_string(event.id));
+    };
+    ASSERT_EQ(events().listen("e", TargetDescriptor::app(), record), 0u);
+    ASSERT_EQ(events().listen("e", TargetDescriptor::window("side"), record), 1u);
+    EXPECT_EQ(events().listen("a b", TargetDescriptor::any(), record).error(),
+        "only alphanumeric, '-', '/', ':', '_' permitted for event names: a b");
+    // Host and page listeners share the counter.
+    EXPECT_EQ(call("plugin:event|listen", listen_body("e", TargetDescriptor::any())), ok("2"));
+
+    call("plugin:event|emit", { { "event", "e" }, { "payload", 5 } });
+    call("plugin:event|emit_to", { { "target", { { "kind", "App" } } }, { "event", "e" } });
+    call("plugin:event|emit_to",
+        { { "target", { { "kind", "AnyLabel" }, { "label", "side" } } }, { "event", "e" } });
+    EXPECT_EQ(heard, (std::vector<std::string> { "e 5 #0", "e 5 #1", "e null #0", "e null #1" }));
+
+    EXPECT_TRUE(events().unlisten(0));
+    EXPECT_FALSE(events().unlisten(0));
+    EXPECT_TRUE(events().emit("e", "text"));
+    EXPECT_EQ(heard.back(), R"(e "text" #1)");
+    EXPECT_EQ(events().emit("no way", nullptr).error(),
+        "only alphanumeric, '-', '/', ':', '_' permitted for event names: no way");
+}
+
+// A listen whose web view has gone since the call was made answers as any
+// call from a vanished web view does, and records nothing.
+TEST_F(EventModule, ListenFromAGoneWebViewRecordsNothing)
+{
+    tasks::TaskPool pool { 1 };
+    commands::Registry registry { pool, app.bridge().services() };
+    ASSERT_TRUE(registry.add(commands::event_module()));
+    std::promise<bridge::CallReply> reply;
+    bridge::CallRequest request;
+    request.command = "plugin:event|listen";
+    request.body = listen_body("e", TargetDescriptor::any());
+    registry.route({ .request = std::move(request),
+        .caller = { "gone", "gone" },
+        .grants = {},
+        .resolver
+        = bridge::Resolver([&](bridge::CallReply answer) { reply.set_value(std::move(answer)); }) });
+    auto answer = reply.get_future();
+    while (answer.wait_for(1ms) != std::future_status::ready)
+        shell.run_pending();
+    bridge::CallReply result = answer.get();
+    auto* failure = std::get_if<bridge::reply::Failure>(&result);
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->message, "failed to acquire webview reference");
+    EXPECT_EQ(events().page_listeners().size(), 0u);
+}
+
+} // namespace
+} // namespace pelmora::events_test
