@@ -45,6 +45,10 @@ GObjectRef<WebKitURISchemeResponse> build_response(SchemeResponse& response)
     if (!response.content_type.empty())
         webkit_uri_scheme_response_set_content_type(answer.get(), response.content_type.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    // The header list replaces what set_content_type() recorded, so the page would
+    // see no Content-Type at all without it here too.
+    if (!response.content_type.empty())
+        soup_message_headers_replace(headers, "Content-Type", response.content_type.c_str());
     for (const auto& [name, value] : response.headers)
         soup_message_headers_append(headers, name.c_str(), value.c_str());
     webkit_uri_scheme_response_set_http_headers(answer.get(), headers); // takes ownership

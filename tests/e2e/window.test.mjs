@@ -47,7 +47,12 @@ test("the content area cannot be made smaller than 960 x 600", { skip: skipReaso
   assert.ok(geometry.width >= 960 && geometry.height >= 600, `window is ${geometry.width} x ${geometry.height}`);
 
   await session.x("xdotool", "windowsize", id, "1500", "1000");
-  const grown = await session.report("resized", { count: session.reports("resized").length + 1 });
+  let grown;
+  for (let i = 0; i < 50; i++) {
+    grown = await session.geometry(id);
+    if (grown.width === 1500) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
   assert.deepEqual([grown.width, grown.height], [1500, 1000], "no upper bound");
 });
 
