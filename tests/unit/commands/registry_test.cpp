@@ -1,0 +1,133 @@
+#include "commands/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "commands/app_module.h"
+#include "platform/headless/headless_shell.h"
+
+namespace pelmora::commands {
+namespace {
+
+struct Routed {
+    std::promise<bridge::CallReply> reply;
+    bridge::AdmittedCall call(std::string command, bridge::Body body = json::Value::object())
+    {
+        bridge::CallRequest request;
+        request.command = std::move(command);
+        request.body = std::move(body);
+        return bridge::AdmittedCall {
+            .request = std::move(request),
+            .caller = { "main", "main" },
+            .grants = {},
+            .resolver
+            = bridge::Resolver([this](bridge::CallReply answer) { reply.set_value(std::move(answer)); }),
+        };
+    }
+    bridge::CallReply wait() { return reply.get_future().get(); }
+};
+
+std::string failure_of(const bridge::CallReply& reply)
+{
+    const auto* failure = std::get_if<bridge::reply::Failure>(&reply);
+    return failure ? failure->message : "(success)";
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    platform::headless::HeadlessShell shell;
+    bridge::Services services { shell };
+    tasks::TaskPool pool { 2 };
+    Registry registry { pool, services };
+};
+
+TEST_F(RegistryTest, RoutesToTheModuleWithTheBareName)
+{
+    std::thread::id routing_thread = std::this_thread::get_id();
+    ASSERT_TRUE(registry.add(Module("echo",
+        {
+            { "twice",
+                [routing_thread](Invocation call) {
+                    auto value = call.arg<int32_t>("value");
+                    if (!value)
+                        return std::move(call.resolver).reject(value.error());
+                    json::Value answer { { "command", call.command }, { "window", call.window_label },
+                        { "value", *value * 2 },
+                        { "on_worker", std::this_thread::get_id() != routing_thread } };
+                    std::move(call.resolver).resolve(answer);
+                } },
+        })));
+
+    Routed ok;
+    registry.route(ok.call("plugin:echo|twice|ignored", json::Value { { "value", 21 } }));
+    EXPECT_EQ(std::get<bridge::reply::Json>(ok.wait()).text,
+        R"({"command":"twice","window":"main","value":42,"on_worker":true})");
+
+    Routed bad_args;
+    registry.route(bad_args.call("plugin:echo|twice", bridge::Bytes { 1 }));
+    EXPECT_EQ(failure_of(bad_args.wait()),
+        "invalid args `value` for command `twice`: command twice expected a value "
+        "for key value but the IPC call used a bytes payload");
+}
+
+TEST_F(RegistryTest, AnswersForWhatIsNotThere)
+{
+    ASSERT_TRUE(registry.add(Module("echo", {})));
+    struct Case {
+        std::string command;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        { "plugin:tray|new", "plugin tray not found" },
+        { "plugin:echo|missing", "Command missing not found" },
+        { "plugin:echo", "Command  not found" },
+        { "plugin:", "plugin  not found" },
+        { "", "Command  not found" },
+        { "Plugin:echo|x", "Command Plugin:echo|x not found" },
+    };
+    for (const Case& c : cases) {
+        Routed routed;
+        registry.route(routed.call(c.command));
+        EXPECT_EQ(failure_of(routed.wait()), c.message) << c.command;
+    }
+}
+
+TEST_F(RegistryTest, KeepsRegistrationOrderAndRefusesDuplicates)
+{
+    ASSERT_TRUE(registry.add(Module("b", {})));
+    ASSERT_TRUE(registry.add(Module("a", {})));
+    auto again = registry.add(Module("b", {}));
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error(), "module b is already registered");
+    EXPECT_EQ(registry.names(), (std::vector<std::string_view> { "b", "a" }));
+}
+
+TEST_F(RegistryTest, AppModuleAnswersItsInformationCommands)
+{
+    ASSERT_TRUE(registry.add(app_module()));
+    struct Case {
+        std::string_view command;
+        std::string_view json;
+    };
+    const Case cases[] = {
+        { "name", R"("Pelmora")" },
+        { "version", R"("0.1.0")" },
+        { "pelmora_version", R"("0.1.0")" },
+        { "identifier", R"("com.quellbrook.hq.pelmora")" },
+        { "bundle_type", "null" },
+        { "supports_multiple_windows", "true" },
+    };
+    for (const Case& c : cases) {
+        Routed routed;
+        registry.route(routed.call("plugin:app|" + std::string(c.command)));
+        auto reply = routed.wait();
+        ASSERT_TRUE(std::holds_alternative<bridge::reply::Json>(reply))
+            << c.command << ": " << failure_of(reply);
+        EXPECT_EQ(std::get<bridge::reply::Json>(reply).text, c.json) << c.command;
+    }
+}
+
+} // namespace
+} // namespace pelmora::commands
