@@ -19,11 +19,28 @@ Application::Application(platform::Shell& shell, const config::AppContext& conte
               lifecycle_.on_created(window, webview);
           })
 {
+    bridge_.set_window_maker(*this);
 }
 
 void Application::on_window_event(platform::Window& window, const platform::WindowEvent& event)
 {
     lifecycle_.on_window_event(window, event);
+}
+
+const url::Url* Application::frontend() const
+{
+    return &context_.frontend();
+}
+
+std::expected<platform::Window*, std::string> Application::create_window(const config::WindowConfig& config)
+{
+    return windows_.create_window(config);
+}
+
+std::expected<platform::WebView*, std::string> Application::create_webview_window(
+    const config::WindowConfig& config)
+{
+    return windows_.create_webview_window(config);
 }
 
 } // namespace pelmora::app

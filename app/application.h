@@ -13,7 +13,7 @@
 
 namespace pelmora::app {
 
-class Application {
+class Application : private bridge::WindowMaker {
 public:
     // The shell and the context must outlive the application.
     Application(platform::Shell& shell, const config::AppContext& context, std::string invoke_key);
@@ -30,6 +30,13 @@ public:
     void on_window_event(platform::Window& window, const platform::WindowEvent& event);
 
 private:
+    // What the window-creating commands make windows with: the factory, and
+    // the frontend address for app paths in their records.
+    const url::Url* frontend() const override;
+    std::expected<platform::Window*, std::string> create_window(const config::WindowConfig& config) override;
+    std::expected<platform::WebView*, std::string> create_webview_window(
+        const config::WindowConfig& config) override;
+
     platform::Shell& shell_;
     const config::AppContext& context_;
     bridge::Bridge bridge_;

@@ -13,7 +13,6 @@ namespace pelmora::bridge {
 
 Bridge::Bridge(platform::Shell& shell, const config::AppContext& context, std::string invoke_key)
     : shell_(shell)
-    , context_(context)
     , services_(shell)
     , handler_(std::move(invoke_key), &context.frontend())
 {

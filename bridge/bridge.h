@@ -20,6 +20,7 @@ namespace pelmora::bridge {
 
 class Bridge {
 public:
+    // `context` (whose frontend address classifies calling pages) outlives the bridge.
     Bridge(platform::Shell& shell, const config::AppContext& context, std::string invoke_key);
     ~Bridge();
 
@@ -43,6 +44,8 @@ public:
     const std::vector<std::string>& module_names() const { return module_names_; }
 
     const Services& services() const { return services_; }
+    // Where the window-creating commands make windows; `maker` outlives the bridge.
+    void set_window_maker(WindowMaker& maker) { services_.set_window_maker(&maker); }
 
 private:
     void on_scheme_request(
@@ -50,7 +53,6 @@ private:
     void on_post_message(platform::WebView& webview, std::string body, std::string frame_url);
 
     platform::Shell& shell_;
-    const config::AppContext& context_;
     Services services_;
     CallHandler handler_;
     std::unique_ptr<CommandRouter> router_;

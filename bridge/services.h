@@ -12,6 +12,7 @@
 #include "bridge/events.h"
 #include "bridge/pages.h"
 #include "bridge/resource_tables.h"
+#include "bridge/window_maker.h"
 #include "platform/shell.h"
 
 namespace pelmora::bridge {
@@ -34,6 +35,10 @@ public:
     Events& events() const { return *events_; }
     // What pages create (images, menus, menu items), by resource id.
     ResourceTables& resources() const { return *resources_; }
+    // What the window-creating commands make windows with; null until the
+    // application sets it, before the event loop runs.
+    WindowMaker* window_maker() const { return window_maker_; }
+    void set_window_maker(WindowMaker* maker) { window_maker_ = maker; }
 
     // A channel to the callback `id` of the page in the web view `webview_label`.
     // The page gets the end message when the last owner lets it go.
@@ -49,6 +54,7 @@ private:
     std::shared_ptr<ChannelStore> channel_store_;
     std::unique_ptr<ResourceTables> resources_;
     std::unique_ptr<Events> events_;
+    WindowMaker* window_maker_ { nullptr };
 };
 
 } // namespace pelmora::bridge

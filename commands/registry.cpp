@@ -10,6 +10,8 @@
 #include "commands/image_module.h"
 #include "commands/path_module.h"
 #include "commands/resources_module.h"
+#include "commands/webview_module.h"
+#include "commands/window_module.h"
 
 namespace pelmora::commands {
 
@@ -91,6 +93,8 @@ std::expected<void, std::string> Bridge::register_modules()
     std::vector<commands::Module> modules;
     modules.push_back(commands::path_module());
     modules.push_back(commands::event_module());
+    modules.push_back(commands::window_module());
+    modules.push_back(commands::webview_module());
     modules.push_back(commands::app_module());
     modules.push_back(commands::resources_module());
     modules.push_back(commands::image_module());

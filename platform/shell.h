@@ -132,6 +132,29 @@ public:
     virtual void load_url(const std::string& url) = 0;
     virtual std::string url() const = 0;
     virtual void reload() = 0;
+
+    // Placement inside the window's content area. While auto-resize is on (as
+    // it is from creation) the web view fills the content area and follows it.
+    virtual PhysicalPosition position() const = 0;
+    virtual PhysicalSize size() const = 0;
+    virtual void set_position(LogicalPosition) = 0;
+    virtual void set_size(LogicalSize) = 0;
+    virtual void set_auto_resize(bool) = 0;
+
+    virtual void focus() = 0;
+    virtual void set_zoom(double factor) = 0; // 1 is normal size; above zero
+    // Null gives the engine's own (opaque white) background back.
+    virtual void set_background_color(std::optional<Rgba>) = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    // Cookies, caches and stored site data of the web view's data store.
+    virtual void clear_browsing_data() = 0;
+    // Opens the print dialog for the page, without waiting for it.
+    virtual void print() = 0;
+    // Moves the web view into `target`'s content area.
+    virtual void reparent(Window& target) = 0;
+    // Removes the web view from its window; afterwards the reference dangles.
+    virtual void close() = 0;
 };
 
 class Window {
@@ -187,7 +210,33 @@ public:
     virtual void set_decorations(bool) = 0;
     virtual void set_always_on_top(bool) = 0;
     virtual void set_theme(std::optional<Theme>) = 0;
+    // The pixels are copied.
     virtual void set_icon(ImageView) = 0;
+
+    virtual void set_enabled(bool) = 0;
+    virtual void set_focusable(bool) = 0;
+    virtual void set_shadow(bool) = 0;
+    virtual void set_always_on_bottom(bool) = 0;
+    virtual void set_visible_on_all_workspaces(bool) = 0;
+    virtual void set_content_protected(bool) = 0;
+    virtual void set_skip_taskbar(bool) = 0;
+    // Full screen without a workspace of its own, where systems tell the two apart.
+    virtual void set_simple_fullscreen(bool) = 0;
+    virtual void set_background_color(std::optional<Rgba>) = 0;
+    virtual void set_title_bar_style(TitleBarStyle) = 0;
+    virtual void set_material(const WindowMaterial&) = 0;
+    virtual void request_user_attention(UserAttention) = 0;
+
+    // The mouse over this window. `css_name` is a CSS cursor name ("pointer",
+    // "not-allowed", ...); a position is relative to the content area.
+    virtual void set_cursor_icon(const std::string& css_name) = 0;
+    virtual void set_cursor_visible(bool) = 0;
+    virtual void set_cursor_grab(bool) = 0;
+    virtual void set_ignore_cursor_events(bool) = 0;
+    virtual void set_cursor_position(LogicalPosition) = 0;
+    // Move or resize by the mouse button that is down.
+    virtual void start_dragging() = 0;
+    virtual void start_resize_dragging(ResizeEdge) = 0;
 
     // Same path as the close button: reports CloseRequested, closes nothing.
     virtual void request_close() = 0;
@@ -219,6 +268,11 @@ public:
     virtual std::vector<MonitorInfo> monitors() const = 0;
     virtual std::optional<MonitorInfo> primary_monitor() const = 0;
     virtual std::optional<PhysicalPositionF> cursor_position() const = 0;
+
+    // The application's launcher (dock) icon. Null removes the badge.
+    virtual void set_badge_count(std::optional<int64_t>) = 0;
+    virtual void set_badge_label(std::optional<std::string>) = 0;
+    virtual void set_progress_bar(const ProgressBar&) = 0;
 
     virtual std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) = 0;
     virtual std::vector<Window*> windows() = 0;

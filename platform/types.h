@@ -71,6 +71,82 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
 };
 
+// The title bar a window asks for. Systems without transparent or overlaid
+// title bars keep the ordinary one.
+enum class TitleBarStyle {
+    Visible,
+    Transparent,
+    Overlay,
+};
+
+// Background materials, as the systems that have them name them.
+enum class Material {
+    AppearanceBased,
+    Light,
+    Dark,
+    MediumLight,
+    UltraDark,
+    Titlebar,
+    Selection,
+    Menu,
+    Popover,
+    Sidebar,
+    HeaderView,
+    Sheet,
+    WindowBackground,
+    HudWindow,
+    FullScreenUI,
+    Tooltip,
+    ContentBackground,
+    UnderWindowBackground,
+    UnderPageBackground,
+};
+
+enum class MaterialState {
+    FollowsWindowActiveState,
+    Active,
+    Inactive,
+};
+
+struct WindowMaterial {
+    Material material { Material::AppearanceBased };
+    std::optional<MaterialState> state;
+    std::optional<double> radius;
+    bool operator==(const WindowMaterial&) const = default;
+};
+
+enum class UserAttention {
+    Critical, // until the user turns to the application
+    Informational, // once
+};
+
+// The edge or corner a resize by the mouse starts from.
+enum class ResizeEdge {
+    East,
+    North,
+    NorthEast,
+    NorthWest,
+    South,
+    SouthEast,
+    SouthWest,
+    West,
+};
+
+// The progress indicator of the application's launcher (dock) icon.
+enum class ProgressStatus {
+    None,
+    Normal,
+    Indeterminate,
+    Paused,
+    Error,
+};
+
+struct ProgressBar {
+    std::optional<ProgressStatus> status; // unchanged when absent
+    std::optional<uint64_t> progress; // a percentage; unchanged when absent
+    bool operator==(const ProgressBar&) const = default;
+};
+
 // An RGBA image, 4 bytes per pixel, rows from the top. The pixels are borrowed:
 // the default window icon lives in read-only program data and is never copied.
 struct ImageView {

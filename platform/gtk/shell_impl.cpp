@@ -50,6 +50,7 @@ ShellImpl::~ShellImpl()
     // Windows closed here report nothing: the core is going away too.
     windows_.clear();
     destroyed_windows_.clear();
+    closed_webviews_.clear();
     if (collect_source_)
         g_source_remove(collect_source_);
     scheme_requests_->release_all();
@@ -197,6 +198,19 @@ std::optional<PhysicalPositionF> ShellImpl::cursor_position() const
     return pointer_position();
 }
 
+void ShellImpl::set_badge_count(std::optional<int64_t> count)
+{
+    launcher_entry_.set_count(count);
+}
+void ShellImpl::set_badge_label(std::optional<std::string> label)
+{
+    launcher_entry_.set_label(label);
+}
+void ShellImpl::set_progress_bar(const ProgressBar& progress)
+{
+    launcher_entry_.set_progress(progress);
+}
+
 std::expected<Window*, std::string> ShellImpl::create_window(
     const WindowSpec& options, WindowEventHandler handler)
 {
@@ -221,6 +235,17 @@ void ShellImpl::window_destroyed(WindowImpl& window)
         return;
     destroyed_windows_.push_back(std::move(*found));
     windows_.erase(found);
+    schedule_collection();
+}
+
+void ShellImpl::retire(std::unique_ptr<WebViewImpl> webview)
+{
+    closed_webviews_.push_back(std::move(webview));
+    schedule_collection();
+}
+
+void ShellImpl::schedule_collection()
+{
     if (!collect_source_)
         collect_source_ = g_idle_add(on_collect_destroyed, this);
 }
@@ -229,9 +254,10 @@ gboolean ShellImpl::on_collect_destroyed(gpointer data)
 {
     auto* self = static_cast<ShellImpl*>(data);
     self->collect_source_ = 0;
-    auto collected = std::move(self->destroyed_windows_);
+    auto windows = std::move(self->destroyed_windows_);
     self->destroyed_windows_.clear();
-    collected.clear();
+    auto webviews = std::move(self->closed_webviews_);
+    self->closed_webviews_.clear();
     return G_SOURCE_REMOVE;
 }
 

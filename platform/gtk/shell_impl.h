@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gtk/launcher_entry.h"
 #include "platform/gtk/main_thread_queue.h"
 #include "platform/gtk/scheme_requests.h"
 #include "platform/gtk/theme_watcher.h"
@@ -33,6 +34,10 @@ public:
     std::optional<MonitorInfo> primary_monitor() const override;
     std::optional<PhysicalPositionF> cursor_position() const override;
 
+    void set_badge_count(std::optional<int64_t>) override;
+    void set_badge_label(std::optional<std::string>) override;
+    void set_progress_bar(const ProgressBar&) override;
+
     std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) override;
     std::vector<Window*> windows() override;
 
@@ -44,6 +49,8 @@ public:
     // `window` is gone from the screen: it leaves the window list now and is
     // freed once control is back in the main loop.
     void window_destroyed(WindowImpl& window);
+    // A closed web view, freed once control is back in the main loop.
+    void retire(std::unique_ptr<WebViewImpl> webview);
 
     size_t pending_scheme_requests() const { return scheme_requests_->pending_count(); }
 
@@ -52,6 +59,7 @@ private:
     static void on_download_started(WebKitWebContext*, WebKitDownload*, gpointer);
     static gboolean on_ready_idle(gpointer self);
     static gboolean on_collect_destroyed(gpointer self);
+    void schedule_collection();
 
     void install_scheme(const std::string& scheme, SchemeEntry& entry);
     void system_theme_changed();
@@ -68,6 +76,8 @@ private:
     std::unique_ptr<ThemeWatcher> theme_watcher_;
     std::vector<std::unique_ptr<WindowImpl>> windows_;
     std::vector<std::unique_ptr<WindowImpl>> destroyed_windows_;
+    std::vector<std::unique_ptr<WebViewImpl>> closed_webviews_;
+    LauncherEntry launcher_entry_;
     guint collect_source_ { 0 };
 };
 

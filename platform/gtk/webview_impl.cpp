@@ -4,6 +4,9 @@
 #include "platform/gtk/shell_impl.h"
 #include "platform/gtk/window_impl.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pelmora::platform::gtk {
 
 namespace {
@@ -48,7 +51,7 @@ bool same_origin(const std::string& a, const char* b)
 
 WebViewImpl::WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewSpec& options)
     : shell_(shell)
-    , window_(window)
+    , window_(&window)
     , label_(options.label)
     , content_manager_(GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new()))
 {
@@ -80,7 +83,7 @@ WebViewImpl::WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewSpec
 
     if (options.drag_drop_enabled)
         file_drop_ = std::make_unique<FileDropTarget>(
-            GTK_WIDGET(view), [this](const WindowEvent& event) { window_.emit(event); });
+            GTK_WIDGET(view), [this](const WindowEvent& event) { window_->emit(event); });
 
     if (!options.url.empty())
         webkit_web_view_load_uri(view, options.url.c_str());
@@ -101,6 +104,10 @@ void WebViewImpl::detach()
     if (detached_)
         return;
     detached_ = true;
+    if (pending_print_) {
+        g_source_remove(pending_print_);
+        pending_print_ = 0;
+    }
     if (file_drop_)
         file_drop_->detach();
     WebKitWebView* view = view_.get();
@@ -113,7 +120,7 @@ void WebViewImpl::detach()
 
 Window& WebViewImpl::window()
 {
-    return window_;
+    return *window_;
 }
 
 void WebViewImpl::evaluate_script(std::string script)
@@ -140,6 +147,145 @@ void WebViewImpl::reload()
 {
     if (!detached_)
         webkit_web_view_reload(view_.get());
+}
+
+PhysicalPosition WebViewImpl::position() const
+{
+    if (auto_resize_)
+        return {};
+    double scale = window_->scale_factor();
+    return { static_cast<int32_t>(std::lround(position_.x * scale)),
+        static_cast<int32_t>(std::lround(position_.y * scale)) };
+}
+
+PhysicalSize WebViewImpl::size() const
+{
+    if (auto_resize_ || !size_)
+        return window_->inner_size();
+    double scale = window_->scale_factor();
+    return { static_cast<uint32_t>(std::lround(std::max(0.0, size_->width) * scale)),
+        static_cast<uint32_t>(std::lround(std::max(0.0, size_->height) * scale)) };
+}
+
+// Placing the web view by hand ends its following the window; it keeps the
+// size it had until one is given.
+void WebViewImpl::set_position(LogicalPosition position)
+{
+    if (!size_)
+        size_ = window_->logical_inner_size();
+    position_ = position;
+    auto_resize_ = false;
+    placement_changed();
+}
+
+void WebViewImpl::set_size(LogicalSize size)
+{
+    size_ = size;
+    if (auto_resize_)
+        position_ = {};
+    auto_resize_ = false;
+    placement_changed();
+}
+
+void WebViewImpl::set_auto_resize(bool auto_resize)
+{
+    if (auto_resize_ && !auto_resize) {
+        position_ = {};
+        size_ = window_->logical_inner_size();
+    }
+    auto_resize_ = auto_resize;
+    placement_changed();
+}
+
+GdkRectangle WebViewImpl::placement(int width, int height) const
+{
+    if (auto_resize_)
+        return { 0, 0, width, height };
+    LogicalSize size
+        = size_.value_or(LogicalSize { static_cast<double>(width), static_cast<double>(height) });
+    return { static_cast<int>(std::lround(position_.x)), static_cast<int>(std::lround(position_.y)),
+        static_cast<int>(std::lround(std::max(1.0, size.width))),
+        static_cast<int>(std::lround(std::max(1.0, size.height))) };
+}
+
+void WebViewImpl::placement_changed()
+{
+    if (GtkWidget* parent = gtk_widget_get_parent(widget()))
+        gtk_widget_queue_resize(parent);
+}
+
+void WebViewImpl::focus()
+{
+    if (!detached_)
+        gtk_widget_grab_focus(widget());
+}
+
+void WebViewImpl::set_zoom(double factor)
+{
+    if (!detached_ && factor > 0)
+        webkit_web_view_set_zoom_level(view_.get(), factor);
+}
+
+void WebViewImpl::set_background_color(std::optional<Rgba> color)
+{
+    if (detached_)
+        return;
+    Rgba chosen = color.value_or(Rgba { 255, 255, 255, 255 });
+    GdkRGBA rgba { chosen.red / 255.0, chosen.green / 255.0, chosen.blue / 255.0, chosen.alpha / 255.0 };
+    webkit_web_view_set_background_color(view_.get(), &rgba);
+}
+
+void WebViewImpl::show()
+{
+    if (!detached_)
+        gtk_widget_show(widget());
+}
+
+void WebViewImpl::hide()
+{
+    if (!detached_)
+        gtk_widget_hide(widget());
+}
+
+void WebViewImpl::clear_browsing_data()
+{
+    if (detached_)
+        return;
+    WebKitWebsiteDataManager* data = webkit_web_view_get_website_data_manager(view_.get());
+    webkit_website_data_manager_clear(data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, nullptr, nullptr);
+}
+
+void WebViewImpl::print()
+{
+    // The dialog runs its own loop until it closes: start it from the main
+    // loop, so the caller does not wait for the user.
+    if (!detached_ && !pending_print_)
+        pending_print_ = g_idle_add(on_print_idle, this);
+}
+
+gboolean WebViewImpl::on_print_idle(gpointer data)
+{
+    auto* self = static_cast<WebViewImpl*>(data);
+    self->pending_print_ = 0;
+    auto operation = GObjectRef<WebKitPrintOperation>::adopt(webkit_print_operation_new(self->view_.get()));
+    GtkWidget* toplevel = gtk_widget_get_toplevel(self->widget());
+    webkit_print_operation_run_dialog(
+        operation.get(), GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+    return G_SOURCE_REMOVE;
+}
+
+void WebViewImpl::reparent(Window& target)
+{
+    auto& into = static_cast<WindowImpl&>(target);
+    if (detached_ || &into == window_ || into.destroyed())
+        return;
+    into.adopt_webview(window_->release_webview(*this));
+}
+
+void WebViewImpl::close()
+{
+    if (!detached_)
+        window_->close_webview(*this);
 }
 
 gboolean WebViewImpl::on_decide_policy(

@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pelmora::platform::gtk {
 
@@ -23,15 +25,40 @@ PhysicalSize physical_size(int width, int height, int scale)
         static_cast<uint32_t>(std::max(0, height * scale)) };
 }
 
-void paint_background(GtkWidget* window, Rgba color)
+GdkWindowEdge window_edge(ResizeEdge edge)
 {
-    std::string css = fmt::format("window {{ background-color: rgba({}, {}, {}, {:.4f}); }}", color.red,
-        color.green, color.blue, color.alpha / 255.0);
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
-        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(provider);
+    switch (edge) {
+    case ResizeEdge::East:
+        return GDK_WINDOW_EDGE_EAST;
+    case ResizeEdge::North:
+        return GDK_WINDOW_EDGE_NORTH;
+    case ResizeEdge::NorthEast:
+        return GDK_WINDOW_EDGE_NORTH_EAST;
+    case ResizeEdge::NorthWest:
+        return GDK_WINDOW_EDGE_NORTH_WEST;
+    case ResizeEdge::South:
+        return GDK_WINDOW_EDGE_SOUTH;
+    case ResizeEdge::SouthEast:
+        return GDK_WINDOW_EDGE_SOUTH_EAST;
+    case ResizeEdge::SouthWest:
+        return GDK_WINDOW_EDGE_SOUTH_WEST;
+    case ResizeEdge::West:
+        return GDK_WINDOW_EDGE_WEST;
+    }
+    return GDK_WINDOW_EDGE_SOUTH_EAST;
+}
+
+// The pointer in root-window coordinates (logical pixels), for drags that
+// the window manager carries out.
+std::pair<int, int> pointer_on_screen(GtkWidget* widget)
+{
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    int x = 0;
+    int y = 0;
+    if (pointer)
+        gdk_device_get_position(pointer, nullptr, &x, &y);
+    return { x, y };
 }
 
 void allow_transparency(GtkWidget* window)
@@ -49,7 +76,7 @@ WindowImpl::WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventH
     , label_(options.label)
     , handler_(std::move(handler))
     , window_(GTK_WIDGET(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL))))
-    , content_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))
+    , content_(gtk_overlay_new())
     , min_inner_size_(options.min_inner_size)
     , max_inner_size_(options.max_inner_size)
     , maximizable_(options.maximizable)
@@ -60,7 +87,13 @@ WindowImpl::WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventH
 {
     GtkWindow* window = native();
     gtk_container_add(GTK_CONTAINER(window), content_);
+    // The overlay's own child asks for no size, so only the geometry hints
+    // bound the window; the web views lie over it where they are placed.
+    GtkWidget* base = gtk_event_box_new();
+    gtk_container_add(GTK_CONTAINER(content_), base);
+    gtk_widget_show(base);
     gtk_widget_show(content_);
+    g_signal_connect(content_, "get-child-position", G_CALLBACK(on_place_webview), this);
 
     gtk_window_set_title(window, options.title.c_str());
     gtk_window_set_default_size(
@@ -79,7 +112,7 @@ WindowImpl::WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventH
     if (options.transparent)
         allow_transparency(window_);
     if (options.background_color)
-        paint_background(window_, *options.background_color);
+        set_background_color(options.background_color);
     set_icon(options.icon);
     if (options.position)
         gtk_window_move(window, to_pixels(options.position->x), to_pixels(options.position->y));
@@ -106,6 +139,7 @@ WindowImpl::WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventH
     g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
     g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
     g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(on_scale_changed), this);
+    g_signal_connect_after(window_, "realize", G_CALLBACK(on_realize), this);
 
     if (options.visible) {
         gtk_widget_show(window_);
@@ -123,9 +157,12 @@ WindowImpl::~WindowImpl()
             webview->detach();
         cancel_pending_blur();
         g_signal_handlers_disconnect_by_data(window_, this);
+        g_signal_handlers_disconnect_by_data(content_, this);
         gtk_widget_destroy(window_);
     }
     webviews_.clear();
+    if (background_css_)
+        g_object_unref(background_css_);
     g_object_unref(window_);
 }
 
@@ -137,13 +174,63 @@ std::expected<WebView*, std::string> WindowImpl::create_webview(const WebViewSpe
     if (transparent_ && !view_options.background_color)
         view_options.background_color = Rgba { 0, 0, 0, 0 }; // let the see-through window show
     auto webview = std::make_unique<WebViewImpl>(shell_, *this, view_options);
-    GtkWidget* widget = webview->widget();
-    gtk_box_pack_start(GTK_BOX(content_), widget, TRUE, TRUE, 0);
-    gtk_widget_show(widget);
+    add_webview_widget(*webview);
     if (webviews_.empty())
-        gtk_widget_grab_focus(widget); // keys typed into the window reach the page
+        webview->focus(); // keys typed into the window reach the page
     webviews_.push_back(std::move(webview));
     return webviews_.back().get();
+}
+
+void WindowImpl::add_webview_widget(WebViewImpl& webview)
+{
+    gtk_overlay_add_overlay(GTK_OVERLAY(content_), webview.widget());
+    gtk_widget_show(webview.widget());
+}
+
+std::unique_ptr<WebViewImpl> WindowImpl::release_webview(WebViewImpl& webview)
+{
+    auto found = std::ranges::find_if(webviews_, [&](const auto& owned) { return owned.get() == &webview; });
+    if (found == webviews_.end())
+        return nullptr;
+    std::unique_ptr<WebViewImpl> released = std::move(*found);
+    webviews_.erase(found);
+    // The web view keeps its own reference: taking it out does not destroy it.
+    gtk_container_remove(GTK_CONTAINER(content_), webview.widget());
+    return released;
+}
+
+void WindowImpl::adopt_webview(std::unique_ptr<WebViewImpl> webview)
+{
+    if (!webview)
+        return;
+    webview->moved_to(*this);
+    add_webview_widget(*webview);
+    webviews_.push_back(std::move(webview));
+}
+
+void WindowImpl::close_webview(WebViewImpl& webview)
+{
+    std::unique_ptr<WebViewImpl> closing = release_webview(webview);
+    if (!closing)
+        return;
+    closing->detach();
+    gtk_widget_destroy(closing->widget());
+    // Freed from the main loop: the caller may still be inside the web view.
+    shell_.retire(std::move(closing));
+}
+
+gboolean WindowImpl::on_place_webview(
+    GtkOverlay* overlay, GtkWidget* widget, GdkRectangle* allocation, gpointer data)
+{
+    auto* self = static_cast<WindowImpl*>(data);
+    for (auto& webview : self->webviews_) {
+        if (webview->widget() == widget) {
+            *allocation = webview->placement(gtk_widget_get_allocated_width(GTK_WIDGET(overlay)),
+                gtk_widget_get_allocated_height(GTK_WIDGET(overlay)));
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 std::vector<WebView*> WindowImpl::webviews()
@@ -176,6 +263,13 @@ void WindowImpl::cancel_pending_blur()
 int WindowImpl::scale() const
 {
     return gtk_widget_get_scale_factor(window_);
+}
+
+LogicalSize WindowImpl::logical_inner_size() const
+{
+    PhysicalSize size = inner_size();
+    double factor = scale_factor();
+    return { size.width / factor, size.height / factor };
 }
 
 PhysicalSize WindowImpl::inner_size() const
@@ -402,6 +496,166 @@ void WindowImpl::set_icon(ImageView image)
         g_object_unref(icon);
 }
 
+void WindowImpl::set_enabled(bool enabled)
+{
+    // An insensitive window takes no input; it still moves and closes.
+    enabled_ = enabled;
+    gtk_widget_set_sensitive(content_, enabled);
+}
+
+void WindowImpl::set_focusable(bool focusable)
+{
+    gtk_window_set_accept_focus(native(), focusable);
+}
+
+// X11 windows get their shadow (if any) from the window manager or the
+// compositor, and there is no way to keep a window out of screen captures,
+// to choose a title bar that blends into the content, or to ask for a
+// background material: those requests keep the ordinary window.
+void WindowImpl::set_shadow(bool) { }
+void WindowImpl::set_content_protected(bool) { }
+void WindowImpl::set_title_bar_style(TitleBarStyle) { }
+void WindowImpl::set_material(const WindowMaterial&) { }
+
+void WindowImpl::set_always_on_bottom(bool on_bottom)
+{
+    gtk_window_set_keep_below(native(), on_bottom);
+}
+
+void WindowImpl::set_visible_on_all_workspaces(bool everywhere)
+{
+    if (everywhere)
+        gtk_window_stick(native());
+    else
+        gtk_window_unstick(native());
+}
+
+void WindowImpl::set_skip_taskbar(bool skip)
+{
+    gtk_window_set_skip_taskbar_hint(native(), skip);
+}
+
+// The X window system has one kind of full screen.
+void WindowImpl::set_simple_fullscreen(bool fullscreen)
+{
+    set_fullscreen(fullscreen);
+}
+
+void WindowImpl::set_background_color(std::optional<Rgba> color)
+{
+    GtkStyleContext* style = gtk_widget_get_style_context(window_);
+    if (!color) {
+        if (background_css_) {
+            gtk_style_context_remove_provider(style, GTK_STYLE_PROVIDER(background_css_));
+            g_object_unref(std::exchange(background_css_, nullptr));
+        }
+        return;
+    }
+    if (!background_css_) {
+        background_css_ = gtk_css_provider_new();
+        gtk_style_context_add_provider(
+            style, GTK_STYLE_PROVIDER(background_css_), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    std::string css = fmt::format("window {{ background-color: rgba({}, {}, {}, {:.4f}); }}", color->red,
+        color->green, color->blue, color->alpha / 255.0);
+    gtk_css_provider_load_from_data(background_css_, css.c_str(), -1, nullptr);
+}
+
+// X11 has one urgency hint for both kinds; it is taken back when the window
+// gets the focus.
+void WindowImpl::request_user_attention(UserAttention)
+{
+    if (!is_focused())
+        gtk_window_set_urgency_hint(native(), TRUE);
+}
+
+void WindowImpl::set_cursor_icon(const std::string& css_name)
+{
+    cursor_icon_ = css_name;
+    apply_cursor();
+}
+
+void WindowImpl::set_cursor_visible(bool visible)
+{
+    cursor_visible_ = visible;
+    apply_cursor();
+}
+
+// Applied to the window and to its web views; a page that changes its own
+// cursor (CSS `cursor`) afterwards takes its web view's back.
+void WindowImpl::apply_cursor()
+{
+    GdkWindow* surface = gtk_widget_get_window(window_);
+    if (!surface || destroyed_)
+        return; // applied when the window is realized
+    GdkDisplay* display = gtk_widget_get_display(window_);
+    GdkCursor* cursor = cursor_visible_ ? gdk_cursor_new_from_name(display, cursor_icon_.c_str())
+                                        : gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR);
+    gdk_window_set_cursor(surface, cursor);
+    for (auto& webview : webviews_) {
+        if (GdkWindow* view_surface = gtk_widget_get_window(webview->widget());
+            view_surface && view_surface != surface)
+            gdk_window_set_cursor(view_surface, cursor);
+    }
+    if (cursor)
+        g_object_unref(cursor);
+}
+
+void WindowImpl::on_realize(GtkWidget*, gpointer data)
+{
+    auto* self = static_cast<WindowImpl*>(data);
+    if (self->cursor_icon_ != "default" || !self->cursor_visible_)
+        self->apply_cursor();
+}
+
+void WindowImpl::set_cursor_grab(bool grab)
+{
+    GdkWindow* surface = gtk_widget_get_window(window_);
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
+    if (!surface || !seat)
+        return;
+    if (grab)
+        gdk_seat_grab(seat, surface, GDK_SEAT_CAPABILITY_POINTER, TRUE, nullptr, nullptr, nullptr, nullptr);
+    else
+        gdk_seat_ungrab(seat);
+}
+
+void WindowImpl::set_ignore_cursor_events(bool ignore)
+{
+    // An empty input shape lets every click through to what lies below.
+    cairo_region_t* nothing = ignore ? cairo_region_create() : nullptr;
+    gtk_widget_input_shape_combine_region(window_, nothing);
+    if (nothing)
+        cairo_region_destroy(nothing);
+}
+
+void WindowImpl::set_cursor_position(LogicalPosition position)
+{
+    GdkWindow* surface = gtk_widget_get_window(window_);
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!surface || !pointer)
+        return;
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(surface, &x, &y);
+    gdk_device_warp(
+        pointer, gdk_window_get_screen(surface), x + to_pixels(position.x), y + to_pixels(position.y));
+}
+
+void WindowImpl::start_dragging()
+{
+    auto [x, y] = pointer_on_screen(window_);
+    gtk_window_begin_move_drag(native(), GDK_BUTTON_PRIMARY, x, y, gtk_get_current_event_time());
+}
+
+void WindowImpl::start_resize_dragging(ResizeEdge edge)
+{
+    auto [x, y] = pointer_on_screen(window_);
+    gtk_window_begin_resize_drag(
+        native(), window_edge(edge), GDK_BUTTON_PRIMARY, x, y, gtk_get_current_event_time());
+}
+
 void WindowImpl::request_close()
 {
     emit(window_event::CloseRequested {});
@@ -451,6 +705,7 @@ void WindowImpl::on_destroy(GtkWidget*, gpointer data)
     for (auto& webview : self->webviews_)
         webview->detach();
     g_signal_handlers_disconnect_by_data(self->window_, self);
+    g_signal_handlers_disconnect_by_data(self->content_, self);
     // The shell frees this object later, from the main loop: the core may
     // still hold the reference while it handles the event below.
     self->shell_.window_destroyed(*self);
@@ -489,6 +744,7 @@ gboolean WindowImpl::on_focus_in(GtkWidget*, GdkEvent*, gpointer data)
 {
     auto* self = static_cast<WindowImpl*>(data);
     self->cancel_pending_blur();
+    gtk_window_set_urgency_hint(self->native(), FALSE);
     if (!self->reported_focus_) {
         self->reported_focus_ = true;
         self->emit(window_event::Focused {});

@@ -51,7 +51,7 @@ public:
     bool is_closable() const override;
     bool is_decorated() const override;
     bool is_always_on_top() const override { return always_on_top_; }
-    bool is_enabled() const override { return true; }
+    bool is_enabled() const override { return enabled_; }
     Theme theme() const override;
 
     void show() override;
@@ -71,6 +71,27 @@ public:
     void set_theme(std::optional<Theme>) override;
     void set_icon(ImageView) override;
 
+    void set_enabled(bool) override;
+    void set_focusable(bool) override;
+    void set_shadow(bool) override;
+    void set_always_on_bottom(bool) override;
+    void set_visible_on_all_workspaces(bool) override;
+    void set_content_protected(bool) override;
+    void set_skip_taskbar(bool) override;
+    void set_simple_fullscreen(bool) override;
+    void set_background_color(std::optional<Rgba>) override;
+    void set_title_bar_style(TitleBarStyle) override;
+    void set_material(const WindowMaterial&) override;
+    void request_user_attention(UserAttention) override;
+
+    void set_cursor_icon(const std::string& css_name) override;
+    void set_cursor_visible(bool) override;
+    void set_cursor_grab(bool) override;
+    void set_ignore_cursor_events(bool) override;
+    void set_cursor_position(LogicalPosition) override;
+    void start_dragging() override;
+    void start_resize_dragging(ResizeEdge) override;
+
     void request_close() override;
     void destroy() override;
 
@@ -79,6 +100,12 @@ public:
     // The system theme changed: report it if this window follows it.
     void system_theme_changed();
     bool destroyed() const { return destroyed_; }
+    LogicalSize logical_inner_size() const;
+
+    // Web views moving between windows, and closing on their own.
+    std::unique_ptr<WebViewImpl> release_webview(WebViewImpl& webview);
+    void adopt_webview(std::unique_ptr<WebViewImpl> webview);
+    void close_webview(WebViewImpl& webview);
 
 private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer);
@@ -89,18 +116,22 @@ private:
     static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer);
     static void on_scale_changed(GObject*, GParamSpec*, gpointer);
     static gboolean on_focus_loss_settled(gpointer);
+    static gboolean on_place_webview(GtkOverlay*, GtkWidget*, GdkRectangle*, gpointer);
+    static void on_realize(GtkWidget*, gpointer);
 
     GtkWindow* native() const { return GTK_WINDOW(window_); }
     int scale() const;
     void apply_size_hints();
     void report_theme_if_changed();
     void cancel_pending_blur();
+    void apply_cursor();
+    void add_webview_widget(WebViewImpl& webview);
 
     ShellImpl& shell_;
     std::string label_;
     WindowEventHandler handler_;
     GtkWidget* window_; // a reference of ours, released in the destructor
-    GtkWidget* content_;
+    GtkWidget* content_; // an overlay: web views are placed on it one above the other
     std::vector<std::unique_ptr<WebViewImpl>> webviews_;
     std::optional<LogicalSize> min_inner_size_;
     std::optional<LogicalSize> max_inner_size_;
@@ -108,6 +139,10 @@ private:
     bool minimizable_;
     bool always_on_top_;
     bool transparent_;
+    bool enabled_ { true };
+    GtkCssProvider* background_css_ { nullptr };
+    std::string cursor_icon_ { "default" };
+    bool cursor_visible_ { true };
     GdkWindowState state_ { static_cast<GdkWindowState>(0) };
     std::optional<Theme> theme_override_;
     Theme reported_theme_;

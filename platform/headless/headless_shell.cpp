@@ -172,6 +172,14 @@ std::optional<PhysicalPositionF> HeadlessShell::cursor_position() const
     return cursor_;
 }
 
+void HeadlessShell::set_progress_bar(const ProgressBar& progress)
+{
+    if (progress.status)
+        progress_bar_.status = progress.status;
+    if (progress.progress)
+        progress_bar_.progress = progress.progress;
+}
+
 std::expected<Window*, std::string> HeadlessShell::create_window(
     const WindowSpec& spec, WindowEventHandler handler)
 {
@@ -219,6 +227,7 @@ void HeadlessShell::set_system_theme(Theme theme)
 std::expected<SchemeCall, std::string> HeadlessShell::inject_scheme_request(
     const std::string& scheme, WebView* webview, InjectedRequest request)
 {
+    check_main_thread("HeadlessShell::inject_scheme_request");
     auto entry = std::ranges::find(schemes_, scheme, &std::pair<std::string, SchemeEntry>::first);
     if (entry == schemes_.end())
         return std::unexpected(fmt::format("no handler is registered for scheme `{}`", scheme));
@@ -246,6 +255,7 @@ std::expected<SchemeCall, std::string> HeadlessShell::inject_scheme_request(
 
 bool HeadlessShell::deliver_post_message(WebView& webview, std::string body, std::string frame_url)
 {
+    check_main_thread("HeadlessShell::deliver_post_message");
     if (!message_handler_)
         return false;
     MessageHandler handler = message_handler_;
@@ -255,6 +265,7 @@ bool HeadlessShell::deliver_post_message(WebView& webview, std::string body, std
 
 void HeadlessShell::simulate(Window& window, const WindowEvent& event)
 {
+    check_main_thread("HeadlessShell::simulate");
     static_cast<HeadlessWindow&>(window).simulate(event);
 }
 

@@ -49,6 +49,10 @@ public:
     std::optional<MonitorInfo> primary_monitor() const override;
     std::optional<PhysicalPositionF> cursor_position() const override;
 
+    void set_badge_count(std::optional<int64_t> count) override { badge_count_ = count; }
+    void set_badge_label(std::optional<std::string> label) override { badge_label_ = std::move(label); }
+    void set_progress_bar(const ProgressBar& progress) override;
+
     std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) override;
     std::vector<Window*> windows() override;
 
@@ -68,6 +72,8 @@ public:
     Theme system_theme() const { return system_theme_; }
 
     // --- Driving the shell from a test ---
+    // Like the toolkit, these run on the main thread: while the loop runs, call
+    // them from a posted task.
     // Hands a request to the handler registered for `scheme`, at once, on the
     // calling thread; `webview` may be null (a web view that is already gone).
     std::expected<SchemeCall, std::string> inject_scheme_request(
@@ -92,6 +98,10 @@ public:
     std::vector<std::string> registered_schemes() const;
     bool scheme_is_secure(const std::string& scheme) const;
     bool has_message_handler() const { return static_cast<bool>(message_handler_); }
+    std::optional<int64_t> badge_count() const { return badge_count_; }
+    const std::optional<std::string>& badge_label() const { return badge_label_; }
+    // Status and percentage as last set; absent parts of a change keep theirs.
+    const ProgressBar& progress_bar() const { return progress_bar_; }
     HeadlessWindow* find_window(std::string_view label);
     HeadlessWebView* find_webview(std::string_view label);
 
@@ -128,6 +138,9 @@ private:
     size_t primary_index_;
     std::optional<PhysicalPositionF> cursor_;
     Theme system_theme_;
+    std::optional<int64_t> badge_count_;
+    std::optional<std::string> badge_label_;
+    ProgressBar progress_bar_;
 
     std::optional<std::string> initialize_error_;
     std::optional<std::string> create_window_error_;

@@ -3,19 +3,23 @@
 #include "platform/headless/headless_shell.h"
 #include "platform/headless/headless_window.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pelmora::platform::headless {
 
 HeadlessWebView::HeadlessWebView(HeadlessShell& shell, HeadlessWindow& window, WebViewSpec spec)
     : shell_(shell)
-    , window_(window)
+    , window_(&window)
     , spec_(std::move(spec))
+    , background_color_(spec_.background_color)
 {
     navigations_.push_back(spec_.url);
 }
 
 Window& HeadlessWebView::window()
 {
-    return window_;
+    return *window_;
 }
 
 void HeadlessWebView::evaluate_script(std::string script)
@@ -40,6 +44,109 @@ void HeadlessWebView::reload()
 {
     shell_.check_main_thread("WebView::reload");
     ++reload_count_;
+}
+
+PhysicalPosition HeadlessWebView::position() const
+{
+    if (auto_resize_)
+        return {};
+    double scale = window_->scale_factor();
+    return { static_cast<int32_t>(std::lround(position_.x * scale)),
+        static_cast<int32_t>(std::lround(position_.y * scale)) };
+}
+
+PhysicalSize HeadlessWebView::size() const
+{
+    if (auto_resize_ || !size_)
+        return window_->inner_size();
+    double scale = window_->scale_factor();
+    return { static_cast<uint32_t>(std::lround(std::max(0.0, size_->width) * scale)),
+        static_cast<uint32_t>(std::lround(std::max(0.0, size_->height) * scale)) };
+}
+
+// Placing the web view by hand ends its following the window; it keeps the
+// size it had until one is given.
+void HeadlessWebView::set_position(LogicalPosition position)
+{
+    shell_.check_main_thread("WebView::set_position");
+    if (!size_)
+        size_ = window_->logical_inner_size();
+    position_ = position;
+    auto_resize_ = false;
+}
+
+void HeadlessWebView::set_size(LogicalSize size)
+{
+    shell_.check_main_thread("WebView::set_size");
+    size_ = size;
+    if (auto_resize_)
+        position_ = {};
+    auto_resize_ = false;
+}
+
+void HeadlessWebView::set_auto_resize(bool auto_resize)
+{
+    shell_.check_main_thread("WebView::set_auto_resize");
+    if (auto_resize_ && !auto_resize) {
+        position_ = {};
+        size_ = window_->logical_inner_size();
+    }
+    auto_resize_ = auto_resize;
+}
+
+void HeadlessWebView::focus()
+{
+    shell_.check_main_thread("WebView::focus");
+    window_->focus_webview(*this);
+}
+
+void HeadlessWebView::set_zoom(double factor)
+{
+    zoom_ = factor;
+}
+
+void HeadlessWebView::set_background_color(std::optional<Rgba> color)
+{
+    background_color_ = color;
+}
+
+void HeadlessWebView::show()
+{
+    visible_ = true;
+}
+
+void HeadlessWebView::hide()
+{
+    visible_ = false;
+    focused_ = false;
+}
+
+void HeadlessWebView::clear_browsing_data()
+{
+    ++browsing_data_clears_;
+}
+
+void HeadlessWebView::print()
+{
+    shell_.check_main_thread("WebView::print");
+    ++print_count_;
+}
+
+void HeadlessWebView::reparent(Window& target)
+{
+    shell_.check_main_thread("WebView::reparent");
+    auto& into = static_cast<HeadlessWindow&>(target);
+    if (&into == window_ || into.is_destroyed())
+        return;
+    focused_ = false;
+    into.adopt_webview(window_->release_webview(*this));
+    window_ = &into;
+}
+
+void HeadlessWebView::close()
+{
+    shell_.check_main_thread("WebView::close");
+    window_->close_webview(*this);
 }
 
 } // namespace pelmora::platform::headless

@@ -40,6 +40,12 @@ HeadlessWindow::HeadlessWindow(
     , always_on_top_(spec.always_on_top)
     , theme_override_(spec.theme)
     , icon_(spec.icon)
+    , shadow_(spec.shadow)
+    , always_on_bottom_(spec.always_on_bottom)
+    , visible_on_all_workspaces_(spec.visible_on_all_workspaces)
+    , content_protected_(spec.content_protected)
+    , skip_taskbar_(spec.skip_taskbar)
+    , background_color_(spec.background_color)
 {
     inner_ = clamp(spec.inner_size);
     position_ = spec.position ? *spec.position : work_area_origin(shell_.primary_monitor());
@@ -233,7 +239,7 @@ bool HeadlessWindow::is_always_on_top() const
 }
 bool HeadlessWindow::is_enabled() const
 {
-    return true;
+    return enabled_;
 }
 Theme HeadlessWindow::theme() const
 {
@@ -364,7 +370,133 @@ void HeadlessWindow::set_theme(std::optional<Theme> theme)
 
 void HeadlessWindow::set_icon(ImageView icon)
 {
-    icon_ = icon;
+    size_t bytes = icon.rgba ? size_t { icon.width } * icon.height * 4 : 0;
+    icon_pixels_.assign(icon.rgba, icon.rgba + bytes);
+    icon_ = { icon_pixels_.data(), icon.width, icon.height };
+}
+
+void HeadlessWindow::set_enabled(bool value)
+{
+    enabled_ = value;
+}
+void HeadlessWindow::set_focusable(bool value)
+{
+    focusable_ = value;
+}
+void HeadlessWindow::set_shadow(bool value)
+{
+    shadow_ = value;
+}
+void HeadlessWindow::set_always_on_bottom(bool value)
+{
+    always_on_bottom_ = value;
+}
+void HeadlessWindow::set_visible_on_all_workspaces(bool value)
+{
+    visible_on_all_workspaces_ = value;
+}
+void HeadlessWindow::set_content_protected(bool value)
+{
+    content_protected_ = value;
+}
+void HeadlessWindow::set_skip_taskbar(bool value)
+{
+    skip_taskbar_ = value;
+}
+
+void HeadlessWindow::set_simple_fullscreen(bool value)
+{
+    simple_fullscreen_ = value;
+    set_fullscreen(value);
+}
+
+void HeadlessWindow::set_background_color(std::optional<Rgba> color)
+{
+    background_color_ = color;
+}
+void HeadlessWindow::set_title_bar_style(TitleBarStyle style)
+{
+    title_bar_style_ = style;
+}
+void HeadlessWindow::set_material(const WindowMaterial& material)
+{
+    material_ = material;
+}
+
+void HeadlessWindow::request_user_attention(UserAttention kind)
+{
+    // A focused window has the user's attention already.
+    if (!focused_)
+        attention_requests_.push_back(kind);
+}
+
+void HeadlessWindow::set_cursor_icon(const std::string& css_name)
+{
+    cursor_icon_ = css_name;
+}
+void HeadlessWindow::set_cursor_visible(bool value)
+{
+    cursor_visible_ = value;
+}
+void HeadlessWindow::set_cursor_grab(bool value)
+{
+    cursor_grabbed_ = value;
+}
+void HeadlessWindow::set_ignore_cursor_events(bool value)
+{
+    ignore_cursor_events_ = value;
+}
+
+void HeadlessWindow::set_cursor_position(LogicalPosition position)
+{
+    PhysicalPosition origin = inner_position();
+    double scale = scale_factor();
+    shell_.set_cursor_position(
+        PhysicalPositionF { origin.x + position.x * scale, origin.y + position.y * scale });
+}
+
+void HeadlessWindow::start_dragging()
+{
+    ++move_drags_;
+}
+void HeadlessWindow::start_resize_dragging(ResizeEdge edge)
+{
+    last_resize_drag_ = edge;
+}
+
+void HeadlessWindow::set_focused_state(bool focused)
+{
+    focused_ = focused;
+    if (focused)
+        attention_requests_.clear();
+}
+
+void HeadlessWindow::focus_webview(HeadlessWebView& webview)
+{
+    for (auto& each : webviews_)
+        each->set_focused_state(each.get() == &webview);
+}
+
+std::unique_ptr<HeadlessWebView> HeadlessWindow::release_webview(HeadlessWebView& webview)
+{
+    auto found = std::ranges::find_if(webviews_, [&](const auto& owned) { return owned.get() == &webview; });
+    if (found == webviews_.end())
+        return nullptr;
+    auto released = std::move(*found);
+    webviews_.erase(found);
+    return released;
+}
+
+void HeadlessWindow::adopt_webview(std::unique_ptr<HeadlessWebView> webview)
+{
+    if (webview)
+        webviews_.push_back(std::move(webview));
+}
+
+void HeadlessWindow::close_webview(HeadlessWebView& webview)
+{
+    if (auto closed = release_webview(webview))
+        closed_webviews_.push_back(std::move(closed));
 }
 
 void HeadlessWindow::request_close()
@@ -411,7 +543,7 @@ void HeadlessWindow::simulate(const WindowEvent& event)
                 report(happened);
             } else if constexpr (std::is_same_v<Event, window_event::Focused>) {
                 shell_.blur_others(*this);
-                focused_ = true;
+                set_focused_state(true);
                 report(happened);
             } else {
                 if constexpr (std::is_same_v<Event, window_event::Blurred>)

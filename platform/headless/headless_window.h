@@ -76,6 +76,26 @@ public:
     void set_theme(std::optional<Theme>) override;
     void set_icon(ImageView) override;
 
+    void set_enabled(bool) override;
+    void set_focusable(bool) override;
+    void set_shadow(bool) override;
+    void set_always_on_bottom(bool) override;
+    void set_visible_on_all_workspaces(bool) override;
+    void set_content_protected(bool) override;
+    void set_skip_taskbar(bool) override;
+    void set_simple_fullscreen(bool) override;
+    void set_background_color(std::optional<Rgba>) override;
+    void set_title_bar_style(TitleBarStyle) override;
+    void set_material(const WindowMaterial&) override;
+    void request_user_attention(UserAttention) override;
+    void set_cursor_icon(const std::string& css_name) override;
+    void set_cursor_visible(bool) override;
+    void set_cursor_grab(bool) override;
+    void set_ignore_cursor_events(bool) override;
+    void set_cursor_position(LogicalPosition) override;
+    void start_dragging() override;
+    void start_resize_dragging(ResizeEdge) override;
+
     void request_close() override;
     void destroy() override;
 
@@ -90,6 +110,23 @@ public:
     std::optional<LogicalSize> max_inner_size() const { return max_; }
     std::optional<Theme> theme_override() const { return theme_override_; }
     HeadlessWebView* find_webview(std::string_view label);
+    bool has_shadow() const { return shadow_; }
+    bool is_always_on_bottom() const { return always_on_bottom_; }
+    bool is_visible_on_all_workspaces() const { return visible_on_all_workspaces_; }
+    bool is_content_protected() const { return content_protected_; }
+    bool skips_taskbar() const { return skip_taskbar_; }
+    bool is_simple_fullscreen() const { return simple_fullscreen_; }
+    std::optional<Rgba> background_color() const { return background_color_; }
+    TitleBarStyle title_bar_style() const { return title_bar_style_; }
+    std::optional<WindowMaterial> material() const { return material_; }
+    // The attention requests made since the window last had the focus.
+    const std::vector<UserAttention>& attention_requests() const { return attention_requests_; }
+    const std::string& cursor_icon() const { return cursor_icon_; }
+    bool is_cursor_visible() const { return cursor_visible_; }
+    bool is_cursor_grabbed() const { return cursor_grabbed_; }
+    bool ignores_cursor_events() const { return ignore_cursor_events_; }
+    int move_drags() const { return move_drags_; }
+    std::optional<ResizeEdge> last_resize_drag() const { return last_resize_drag_; }
 
     // --- Used by the shell ---
     // Applies what the toolkit would have changed, then reports the event.
@@ -97,8 +134,14 @@ public:
     void report(const WindowEvent&);
     bool is_destroyed() const { return destroyed_; }
     void mark_destroyed() { destroyed_ = true; }
-    void set_focused_state(bool focused) { focused_ = focused; }
+    void set_focused_state(bool focused);
     bool is_focusable() const { return focusable_; }
+
+    // --- Used by web views ---
+    void focus_webview(HeadlessWebView& webview);
+    std::unique_ptr<HeadlessWebView> release_webview(HeadlessWebView& webview);
+    void adopt_webview(std::unique_ptr<HeadlessWebView> webview);
+    void close_webview(HeadlessWebView& webview);
 
 private:
     struct SavedGeometry {
@@ -142,6 +185,27 @@ private:
     bool always_on_top_;
     std::optional<Theme> theme_override_;
     ImageView icon_;
+    std::vector<uint8_t> icon_pixels_; // a set icon's own copy; the spec's icon is borrowed
+    bool enabled_ { true };
+    bool shadow_;
+    bool always_on_bottom_;
+    bool visible_on_all_workspaces_;
+    bool content_protected_;
+    bool skip_taskbar_;
+    bool simple_fullscreen_ { false };
+    std::optional<Rgba> background_color_;
+    TitleBarStyle title_bar_style_ { TitleBarStyle::Visible };
+    std::optional<WindowMaterial> material_;
+    std::vector<UserAttention> attention_requests_;
+    std::string cursor_icon_ { "default" };
+    bool cursor_visible_ { true };
+    bool cursor_grabbed_ { false };
+    bool ignore_cursor_events_ { false };
+    int move_drags_ { 0 };
+    std::optional<ResizeEdge> last_resize_drag_;
+    // Closed web views stay allocated as long as the window: a caller may
+    // still hold the reference it closed them through.
+    std::vector<std::unique_ptr<HeadlessWebView>> closed_webviews_;
     bool destroyed_ { false };
     bool reporting_ { false };
 };

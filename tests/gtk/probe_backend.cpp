@@ -5,6 +5,8 @@
 //                         hostile request bodies, geometry, process crash,
 //                         downloads, close and destroy
 //   probe_backend blob-stress [n]   n Blob bodies in a row (default 1000)
+//   probe_backend webviews  placement, zoom, reparenting and closing of web views
+//   probe_backend badge   launcher badge and progress (watch with dbus-monitor)
 //   probe_backend scale   geometry of a centred 1280 x 800 window (run it with GDK_SCALE=2)
 //   probe_backend race    which address a message is credited to while its
 //                         document is being replaced by one of another site
@@ -604,6 +606,124 @@ int run_scale(Shell& shell)
     return probe.failures() + code;
 }
 
+// Two web views in one window: one follows the window, one is placed by hand;
+// then zoom, reparenting into a second window, and closing.
+int run_webviews(Shell& shell)
+{
+    Probe probe(shell);
+    LoopbackServer site({ { "/", { "text/html", std::string(viewport_page) } } });
+    std::string base = fmt::format("http://127.0.0.1:{}/", site.port());
+    Window* window = nullptr;
+    Window* second_window = nullptr;
+    WebView* filling = nullptr;
+    WebView* placed = nullptr;
+    std::map<std::string, std::vector<Json>> viewports;
+    std::map<std::string, std::string> window_of_sender;
+    std::function<void()> next;
+    int step = 0;
+
+    shell.set_message_handler([&](WebView& from, std::string body, std::string) {
+        Json message = Json::parse(body, nullptr, false);
+        if (message.is_discarded() || message.value("kind", "") != "viewport")
+            return;
+        std::string name = message["data"]["name"];
+        viewports[name].push_back(message["data"]["size"]);
+        window_of_sender[name] = from.window().label();
+        if (viewports["filling"].size() + viewports["placed"].size() == 2 && step == 0) {
+            step = 1;
+            next();
+        }
+    });
+
+    auto ask = [&](WebView* view) { view->evaluate_script("reportViewport()"); };
+
+    next = [&] {
+        probe.check(viewports["filling"].back() == Json::array({ 800, 600 }),
+            "the auto-resizing web view fills the window", viewports["filling"].back().dump());
+        probe.check(viewports["placed"].back() == Json::array({ 300, 200 }),
+            "the placed web view has its own size", viewports["placed"].back().dump());
+        probe.check(
+            placed->position() == PhysicalPosition { 100, 50 } && placed->size() == PhysicalSize { 300, 200 },
+            "position and size of the placed web view");
+        probe.check(
+            filling->position() == PhysicalPosition {} && filling->size() == PhysicalSize { 800, 600 },
+            "position and size of the filling web view");
+        window->set_inner_size({ 1000, 700 });
+        filling->set_zoom(2);
+        probe.later(700ms, [&] {
+            ask(filling);
+            ask(placed);
+            probe.later(300ms, [&] {
+                probe.check(viewports["filling"].back() == Json::array({ 500, 350 }),
+                    "the filling web view follows the window, at zoom 2", viewports["filling"].back().dump());
+                probe.check(viewports["placed"].back() == Json::array({ 300, 200 }),
+                    "the placed web view keeps its size", viewports["placed"].back().dump());
+                WindowSpec options;
+                options.label = "second";
+                options.inner_size = { 640, 480 };
+                options.position = LogicalPosition { 1100, 100 };
+                second_window = *shell.create_window(options, {});
+                placed->set_auto_resize(true);
+                placed->reparent(*second_window);
+                probe.check(&placed->window() == second_window && window->webviews().size() == 1
+                        && second_window->webviews().size() == 1,
+                    "reparent moves the web view to the other window");
+                probe.later(700ms, [&] {
+                    ask(placed);
+                    probe.later(300ms, [&] {
+                        probe.check(viewports["placed"].back() == Json::array({ 640, 480 })
+                                && window_of_sender["placed"] == "second",
+                            "the moved web view fills its new window and keeps its page",
+                            viewports["placed"].back().dump());
+                        placed->close();
+                        probe.check(second_window->webviews().empty(), "close removes the web view");
+                        probe.later(300ms, [&] {
+                            probe.check(second_window->is_visible(), "its window stays");
+                            shell.exit(0);
+                        });
+                    });
+                });
+            });
+        });
+    };
+
+    int code = shell.run([&] {
+        WindowSpec options;
+        options.label = "main";
+        options.inner_size = { 800, 600 };
+        options.position = LogicalPosition { 0, 0 };
+        auto created = open_window(shell, probe, options, base + "?filling", {});
+        window = created.first;
+        filling = created.second;
+        WebViewSpec view_options;
+        view_options.label = "placed";
+        view_options.url = base + "?placed";
+        placed = *window->create_webview(view_options);
+        placed->set_position({ 100, 50 });
+        placed->set_size({ 300, 200 });
+        probe.later(20s, [&] {
+            probe.check(false, "finished in time");
+            shell.exit(1);
+        });
+    });
+    return probe.failures() + code;
+}
+
+// Sets the launcher badge and progress; watch the session bus to see them.
+int run_badge(Shell& shell)
+{
+    Probe probe(shell);
+    int code = shell.run([&] {
+        shell.set_badge_count(5);
+        shell.set_badge_label("7");
+        shell.set_badge_label("new");
+        shell.set_progress_bar({ ProgressStatus::Normal, 40 });
+        shell.set_progress_bar({ ProgressStatus::None, std::nullopt });
+        probe.later(500ms, [&] { shell.exit(0); });
+    });
+    return code;
+}
+
 size_t resident_kib()
 {
     std::ifstream status("/proc/self/status");
@@ -724,6 +844,10 @@ int main(int argc, char** argv)
         return probe::run_race(*shell, mode == "race-host");
     if (mode == "blob-stress")
         return probe::run_blob_stress(*shell, argc > 2 ? std::atoi(argv[2]) : 1000);
+    if (mode == "webviews")
+        return probe::run_webviews(*shell);
+    if (mode == "badge")
+        return probe::run_badge(*shell);
     if (mode == "scale")
         return probe::run_scale(*shell);
     if (mode == "drop" || mode == "drop-disabled" || mode == "drop-leave")

@@ -97,6 +97,13 @@ inline constexpr std::string_view blob_stress_page = R"html(<!doctype html><scri
 })();
 </script>)html";
 
+// Reports its viewport whenever asked, and once at load.
+inline constexpr std::string_view viewport_page = R"html(<!doctype html><body style="margin:0"><script>
+window.reportViewport = () => ipc.postMessage(JSON.stringify({ kind: 'viewport',
+  data: { name: location.search.slice(1), size: [innerWidth, innerHeight] } }));
+addEventListener('load', reportViewport);
+</script></body>)html";
+
 inline constexpr std::string_view scale_page = R"html(<!doctype html><script>
 ipc.postMessage(JSON.stringify({ kind: 'scale', data: { inner: [innerWidth, innerHeight], ratio: devicePixelRatio } }));
 </script>)html";

@@ -1,0 +1,50 @@
+#include "commands/window_record.h"
+
+#include "bridge/arguments.h"
+#include "commands/window_target.h"
+#include "config/window_config_reader.h"
+
+namespace pelmora::commands {
+
+namespace {
+
+// Only an application without its window factory (a bare test set-up) has no maker.
+constexpr std::string_view no_window_maker_message = "runtime error: windows cannot be created here";
+
+} // namespace
+
+std::expected<config::WindowConfig, std::string> options_record(const Invocation& call)
+{
+    auto options = call.arg<json::Value>("options");
+    if (!options)
+        return std::unexpected(std::move(options.error()));
+    bridge::WindowMaker* maker = call.services.window_maker();
+    auto record = config::read_window_config(*options, maker ? maker->frontend() : nullptr);
+    if (!record)
+        return std::unexpected(bridge::invalid_args_message("options", call.command, record.error()));
+    return record;
+}
+
+Outcome create_from_options(const Invocation& call, bool with_webview)
+{
+    auto record = options_record(call);
+    if (!record)
+        return std::unexpected(std::move(record.error()));
+    bridge::WindowMaker* maker = call.services.window_maker();
+    if (!maker)
+        return std::unexpected(std::string(no_window_maker_message));
+    return on_main(call, [maker, with_webview, record = std::move(*record)]() -> Outcome {
+        std::expected<void, std::string> made;
+        if (with_webview) {
+            if (auto webview = maker->create_webview_window(record); !webview)
+                made = std::unexpected(std::move(webview.error()));
+        } else if (auto window = maker->create_window(record); !window) {
+            made = std::unexpected(std::move(window.error()));
+        }
+        if (!made)
+            return std::unexpected(std::move(made.error()));
+        return nullptr;
+    });
+}
+
+} // namespace pelmora::commands

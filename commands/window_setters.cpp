@@ -1,0 +1,233 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "commands/caller_table.h"
+#include "commands/image_resource.h"
+#include "commands/shapes.h"
+#include "commands/window_commands.h"
+#include "commands/window_target.h"
+
+namespace pelmora::commands {
+
+namespace {
+
+// The shapes and the platform list their variants in the same order.
+static_assert(static_cast<int>(config::Effect::UnderPageBackground)
+    == static_cast<int>(platform::Material::UnderPageBackground));
+static_assert(
+    static_cast<int>(config::EffectState::Inactive) == static_cast<int>(platform::MaterialState::Inactive));
+static_assert(static_cast<int>(ResizeEdge::West) == static_cast<int>(platform::ResizeEdge::West));
+static_assert(static_cast<int>(ProgressStatus::Error) == static_cast<int>(platform::ProgressStatus::Error));
+
+template<typename T> constexpr bool is_optional = false;
+template<typename T> constexpr bool is_optional<std::optional<T>> = true;
+
+// The largest content extent given where a record bounds only the other
+// dimension: far beyond any display, small enough for any toolkit.
+constexpr double unbounded_extent = 1'000'000;
+
+// A setter reads `value` as T (std::optional<T> where null is allowed) and hands
+// it to `apply(window, value)` on the main thread.
+template<typename T, typename Apply> Command setter(std::string_view name, Apply apply)
+{
+    return answering(name, [apply](const Invocation& call) -> Outcome {
+        auto value = call.arg<T>("value");
+        if (!value)
+            return std::unexpected(std::move(value.error()));
+        return on_target_window(
+            call, [apply, value = std::move(*value)](platform::Window& window) -> Outcome {
+                apply(window, value);
+                return nullptr;
+            });
+    });
+}
+
+template<typename T, typename Apply> Command nullable_setter(std::string_view name, Apply apply)
+{
+    return answering(name, [apply](const Invocation& call) -> Outcome {
+        auto value = call.optional_arg<T>("value");
+        if (!value)
+            return std::unexpected(std::move(value.error()));
+        return on_target_window(
+            call, [apply, value = std::move(*value)](platform::Window& window) -> Outcome {
+                apply(window, value);
+                return nullptr;
+            });
+    });
+}
+
+std::optional<platform::LogicalSize> logical_bound(const std::optional<Size>& size, double scale)
+{
+    if (!size)
+        return std::nullopt;
+    return to_logical(*size, scale);
+}
+
+void set_size_constraints(platform::Window& window, const SizeBounds& bounds)
+{
+    double scale = window.scale_factor();
+    auto length = [scale](const std::optional<PixelLength>& bound, double otherwise) {
+        return bound ? to_logical(*bound, scale) : otherwise;
+    };
+    // A bound on one dimension leaves the other free.
+    std::optional<platform::LogicalSize> min;
+    if (bounds.min_width || bounds.min_height)
+        min = platform::LogicalSize { length(bounds.min_width, 0), length(bounds.min_height, 0) };
+    std::optional<platform::LogicalSize> max;
+    if (bounds.max_width || bounds.max_height)
+        max = platform::LogicalSize { length(bounds.max_width, unbounded_extent),
+            length(bounds.max_height, unbounded_extent) };
+    window.set_min_inner_size(min);
+    window.set_max_inner_size(max);
+}
+
+platform::TitleBarStyle title_bar_style(config::TitleBarMode mode)
+{
+    switch (mode) {
+    case config::TitleBarMode::Transparent:
+        return platform::TitleBarStyle::Transparent;
+    case config::TitleBarMode::Overlay:
+        return platform::TitleBarStyle::Overlay;
+    case config::TitleBarMode::Visible:
+        break;
+    }
+    return platform::TitleBarStyle::Visible;
+}
+
+// The first material of the list, with its state and radius; nothing to do
+// when the list holds none (or the value is null).
+void set_effects(platform::Window& window, const std::optional<EffectsArg>& effects)
+{
+    if (!effects)
+        return;
+    auto material = chosen_material(effects->spec);
+    if (!material)
+        return;
+    platform::WindowMaterial applied { .material = static_cast<platform::Material>(*material),
+        .state = std::nullopt,
+        .radius = effects->spec.radius };
+    if (effects->spec.state)
+        applied.state = static_cast<platform::MaterialState>(*effects->spec.state);
+    window.set_material(applied);
+}
+
+Outcome set_icon(const Invocation& call)
+{
+    auto value = call.arg<ImageArg>("value");
+    if (!value)
+        return std::unexpected(std::move(value.error()));
+    auto image = image_for_use(std::move(*value), call.services.resources(), caller_table(call));
+    if (!image)
+        return std::unexpected(std::move(image.error()));
+    return on_target_window(call, [image = std::move(*image)](platform::Window& window) -> Outcome {
+        window.set_icon(image->view());
+        return nullptr;
+    });
+}
+
+// The launcher icon belongs to the application, but the call still names a
+// window. The value is read as T (std::optional<T> where null is allowed).
+template<typename T, typename Apply> Command launcher_setter(std::string_view name, Apply apply)
+{
+    return answering(name, [apply](const Invocation& call) -> Outcome {
+        std::expected<T, std::string> value;
+        if constexpr (is_optional<T>)
+            value = call.optional_arg<typename T::value_type>("value");
+        else
+            value = call.arg<T>("value");
+        if (!value)
+            return std::unexpected(std::move(value.error()));
+        platform::Shell& shell = call.services.shell();
+        return on_target_window(
+            call, [apply, &shell, value = std::move(*value)](platform::Window&) -> Outcome {
+                apply(shell, value);
+                return nullptr;
+            });
+    });
+}
+
+platform::ProgressBar progress_bar(const ProgressArg& value)
+{
+    platform::ProgressBar bar;
+    if (value.status)
+        bar.status = static_cast<platform::ProgressStatus>(*value.status);
+    bar.progress = value.progress;
+    return bar;
+}
+
+} // namespace
+
+std::vector<Command> window_setter_commands()
+{
+    return {
+        setter<std::string>(
+            "set_title", [](platform::Window& w, const std::string& title) { w.set_title(title); }),
+        setter<Size>("set_size",
+            [](platform::Window& w, const Size& size) {
+                w.set_inner_size(to_logical(size, w.scale_factor()));
+            }),
+        nullable_setter<Size>("set_min_size",
+            [](platform::Window& w, const std::optional<Size>& size) {
+                w.set_min_inner_size(logical_bound(size, w.scale_factor()));
+            }),
+        nullable_setter<Size>("set_max_size",
+            [](platform::Window& w, const std::optional<Size>& size) {
+                w.set_max_inner_size(logical_bound(size, w.scale_factor()));
+            }),
+        setter<SizeBounds>("set_size_constraints", set_size_constraints),
+        setter<Position>("set_position",
+            [](platform::Window& w, const Position& position) {
+                w.set_outer_position(to_logical(position, w.scale_factor()));
+            }),
+        setter<Position>("set_cursor_position",
+            [](platform::Window& w, const Position& position) {
+                w.set_cursor_position(to_logical(position, w.scale_factor()));
+            }),
+        setter<CursorName>("set_cursor_icon",
+            [](platform::Window& w, CursorName cursor) {
+                w.set_cursor_icon(std::string(css_cursor_name(cursor)));
+            }),
+        nullable_setter<ThemeArg>("set_theme",
+            [](platform::Window& w, const std::optional<ThemeArg>& theme) {
+                w.set_theme(theme ? std::optional(theme->theme) : std::nullopt);
+            }),
+        nullable_setter<platform::Rgba>("set_background_color",
+            [](platform::Window& w, const std::optional<platform::Rgba>& color) {
+                w.set_background_color(color);
+            }),
+        setter<TitleBarArg>("set_title_bar_style",
+            [](platform::Window& w, const TitleBarArg& style) {
+                w.set_title_bar_style(title_bar_style(style.mode));
+            }),
+        nullable_setter<EffectsArg>("set_effects", set_effects),
+        answering("set_icon", set_icon),
+        // Null asks for nothing.
+        nullable_setter<AttentionRequest>("request_user_attention",
+            [](platform::Window& w, const std::optional<AttentionRequest>& request) {
+                if (request)
+                    w.request_user_attention(*request == AttentionRequest::Critical
+                            ? platform::UserAttention::Critical
+                            : platform::UserAttention::Informational);
+            }),
+        setter<ResizeEdge>("start_resize_dragging",
+            [](platform::Window& w, ResizeEdge edge) {
+                w.start_resize_dragging(static_cast<platform::ResizeEdge>(edge));
+            }),
+        launcher_setter<std::optional<int64_t>>("set_badge_count",
+            [](platform::Shell& shell, const std::optional<int64_t>& count) {
+                shell.set_badge_count(count);
+            }),
+        launcher_setter<std::optional<std::string>>("set_badge_label",
+            [](platform::Shell& shell, const std::optional<std::string>& label) {
+                shell.set_badge_label(label);
+            }),
+        launcher_setter<ProgressArg>("set_progress_bar",
+            [](platform::Shell& shell, const ProgressArg& value) {
+                shell.set_progress_bar(progress_bar(value));
+            }),
+    };
+}
+
+} // namespace pelmora::commands
