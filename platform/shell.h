@@ -8,6 +8,7 @@
 // which any thread may invoke (the backend completes the request on the main
 // thread).
 
+#include "platform/menu.h"
 #include "platform/types.h"
 
 #include <expected>
@@ -75,6 +76,12 @@ using WindowEvent = std::variant<window_event::Resized, window_event::Moved, win
 
 // Called on the main thread. After Destroyed the Window reference is dangling.
 using WindowEventHandler = std::function<void(Window&, const WindowEvent&)>;
+
+// Called on the main thread when the user picks the item `key` (by click or by
+// its shortcut) in `window`'s menu bar or in a context menu shown over it. The
+// backend carries out no action of its own; a check item shows its new state
+// once the core hands the menu over again.
+using MenuHandler = std::function<void(Window& window, uint64_t key)>;
 
 // What the backend needs to open a native window. Placement is decided by the
 // core (see shell/window_placement.h) and arrives as a logical position.
@@ -238,6 +245,16 @@ public:
     virtual void start_dragging() = 0;
     virtual void start_resize_dragging(ResizeEdge) = 0;
 
+    // The menu bar drawn with the window; null removes it. Sizes and positions
+    // of the window's inner area stay those of its content area, below the bar:
+    // a backend that draws the bar inside the window grows the window by its height.
+    virtual void set_menu_bar(const MenuBar&) = 0;
+    // Shows `items` as a context menu at `at` (logical pixels from the top-left
+    // of the content area), or at the mouse pointer. Returns at once.
+    virtual void popup_menu(const std::vector<MenuNode>& items, std::optional<LogicalPosition> at) = 0;
+    // Runs an editing command in the focused element of the window's page.
+    virtual void run_editing_command(EditingCommand) = 0;
+
     // Same path as the close button: reports CloseRequested, closes nothing.
     virtual void request_close() = 0;
     // Closes at once; reports Destroyed.
@@ -276,6 +293,12 @@ public:
 
     virtual std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) = 0;
     virtual std::vector<Window*> windows() = 0;
+
+    // Set before the first menu is shown.
+    virtual void set_menu_handler(MenuHandler handler) = 0;
+    // The system's About panel, over `parent` when given. Shown again (not a
+    // second time) while it is open.
+    virtual void show_about_panel(const AboutPanel&, Window* parent) = 0;
 };
 
 } // namespace pelmora::platform

@@ -1,6 +1,7 @@
 #include "platform/gtk/shell_impl.h"
 
 #include "platform/gtk/gtk_shell.h"
+#include "platform/gtk/menu_impl.h"
 #include "platform/gtk/monitors.h"
 #include "platform/gtk/webview_impl.h"
 #include "platform/gtk/window_impl.h"
@@ -47,6 +48,9 @@ ShellImpl::ShellImpl()
 ShellImpl::~ShellImpl()
 {
     queue_->close();
+    if (about_dialog_)
+        gtk_widget_destroy(about_dialog_); // clears the pointer
+
     // Windows closed here report nothing: the core is going away too.
     windows_.clear();
     destroyed_windows_.clear();
@@ -226,6 +230,18 @@ std::vector<Window*> ShellImpl::windows()
     for (auto& window : windows_)
         open.push_back(window.get());
     return open;
+}
+
+void ShellImpl::menu_picked(WindowImpl& window, uint64_t key)
+{
+    if (menu_handler_ && !window.destroyed())
+        menu_handler_(window, key);
+}
+
+void ShellImpl::show_about_panel(const AboutPanel& panel, Window* parent)
+{
+    GtkWindow* over = parent ? static_cast<WindowImpl*>(parent)->gtk_window() : nullptr;
+    show_about_dialog(panel, over, &about_dialog_);
 }
 
 void ShellImpl::window_destroyed(WindowImpl& window)

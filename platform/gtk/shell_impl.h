@@ -41,6 +41,9 @@ public:
     std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) override;
     std::vector<Window*> windows() override;
 
+    void set_menu_handler(MenuHandler handler) override { menu_handler_ = std::move(handler); }
+    void show_about_panel(const AboutPanel&, Window* parent) override;
+
     // For windows and web views of this shell.
     WebKitWebContext* web_context() const { return context_; }
     ThemeWatcher& theme_watcher() { return *theme_watcher_; }
@@ -49,6 +52,8 @@ public:
     // `window` is gone from the screen: it leaves the window list now and is
     // freed once control is back in the main loop.
     void window_destroyed(WindowImpl& window);
+    // The user picked a menu item of `window`'s menu bar or context menu.
+    void menu_picked(WindowImpl& window, uint64_t key);
     // A closed web view, freed once control is back in the main loop.
     void retire(std::unique_ptr<WebViewImpl> webview);
 
@@ -73,6 +78,8 @@ private:
     std::shared_ptr<SchemeRequestTable> scheme_requests_;
     WebKitWebContext* context_ { nullptr };
     MessageHandler message_handler_;
+    MenuHandler menu_handler_;
+    GtkWidget* about_dialog_ { nullptr }; // while one is open
     std::unique_ptr<ThemeWatcher> theme_watcher_;
     std::vector<std::unique_ptr<WindowImpl>> windows_;
     std::vector<std::unique_ptr<WindowImpl>> destroyed_windows_;

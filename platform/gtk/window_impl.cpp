@@ -76,6 +76,7 @@ WindowImpl::WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventH
     , label_(options.label)
     , handler_(std::move(handler))
     , window_(GTK_WIDGET(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL))))
+    , layout_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))
     , content_(gtk_overlay_new())
     , min_inner_size_(options.min_inner_size)
     , max_inner_size_(options.max_inner_size)
@@ -86,7 +87,12 @@ WindowImpl::WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventH
     , theme_override_(options.theme)
 {
     GtkWindow* window = native();
-    gtk_container_add(GTK_CONTAINER(window), content_);
+    gtk_container_add(GTK_CONTAINER(window), layout_);
+    gtk_box_pack_end(GTK_BOX(layout_), content_, TRUE, TRUE, 0);
+    gtk_widget_show(layout_);
+    menu_bar_ = std::make_unique<MenuBarView>(
+        window, GTK_BOX(layout_), [this](uint64_t key) { shell_.menu_picked(*this, key); });
+    page_first_keys_ = std::make_unique<PageFirstKeys>(window_);
     // The overlay's own child asks for no size, so only the geometry hints
     // bound the window; the web views lie over it where they are placed.
     GtkWidget* base = gtk_event_box_new();
@@ -161,6 +167,10 @@ WindowImpl::~WindowImpl()
         gtk_widget_destroy(window_);
     }
     webviews_.clear();
+    // Before the window's last reference goes: these hold on to it.
+    popup_.reset();
+    page_first_keys_.reset();
+    menu_bar_.reset();
     if (background_css_)
         g_object_unref(background_css_);
     g_object_unref(window_);
@@ -279,7 +289,7 @@ PhysicalSize WindowImpl::inner_size() const
     int width = 0;
     int height = 0;
     gtk_window_get_size(native(), &width, &height);
-    return physical_size(width, height, scale());
+    return physical_size(width, height - menu_bar_->height(), scale());
 }
 
 PhysicalSize WindowImpl::outer_size() const
@@ -303,7 +313,8 @@ PhysicalPosition WindowImpl::inner_position() const
         gdk_window_get_origin(surface, &x, &y);
     else
         gtk_window_get_position(native(), &x, &y);
-    return { x * factor, y * factor };
+    // The content area starts below the menu bar.
+    return { x * factor, (y + menu_bar_->height()) * factor };
 }
 
 PhysicalPosition WindowImpl::outer_position() const
@@ -346,9 +357,15 @@ std::optional<MonitorInfo> WindowImpl::current_monitor() const
     return describe_monitor(monitor);
 }
 
+int WindowImpl::window_height(int content) const
+{
+    return content + menu_bar_->height();
+}
+
 void WindowImpl::set_inner_size(LogicalSize size)
 {
-    gtk_window_resize(native(), std::max(1, to_pixels(size.width)), std::max(1, to_pixels(size.height)));
+    gtk_window_resize(
+        native(), std::max(1, to_pixels(size.width)), std::max(1, window_height(to_pixels(size.height))));
 }
 
 void WindowImpl::set_min_inner_size(std::optional<LogicalSize> size)
@@ -371,12 +388,12 @@ void WindowImpl::apply_size_hints()
     int hints = 0;
     if (min_inner_size_) {
         geometry.min_width = to_pixels(min_inner_size_->width);
-        geometry.min_height = to_pixels(min_inner_size_->height);
+        geometry.min_height = window_height(to_pixels(min_inner_size_->height));
         hints |= GDK_HINT_MIN_SIZE;
     }
     if (max_inner_size_) {
         geometry.max_width = to_pixels(max_inner_size_->width);
-        geometry.max_height = to_pixels(max_inner_size_->height);
+        geometry.max_height = window_height(to_pixels(max_inner_size_->height));
         hints |= GDK_HINT_MAX_SIZE;
     }
     gtk_window_set_geometry_hints(native(), nullptr, &geometry, static_cast<GdkWindowHints>(hints));
@@ -656,6 +673,51 @@ void WindowImpl::start_resize_dragging(ResizeEdge edge)
         native(), window_edge(edge), GDK_BUTTON_PRIMARY, x, y, gtk_get_current_event_time());
 }
 
+void WindowImpl::set_menu_bar(const MenuBar& bar)
+{
+    if (destroyed_)
+        return;
+    int before = menu_bar_->height();
+    menu_bar_->show(bar);
+    int after = menu_bar_->height();
+    if (after == before)
+        return;
+    apply_size_hints();
+    // The content area keeps its size: the window grows or shrinks by the bar.
+    // A maximized or full-screen window keeps its own size instead.
+    if (is_maximized() || is_fullscreen())
+        return;
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(native(), &width, &height);
+    gtk_window_resize(native(), std::max(1, width), std::max(1, height - before + after));
+}
+
+void WindowImpl::popup_menu(const std::vector<MenuNode>& items, std::optional<LogicalPosition> at)
+{
+    if (destroyed_)
+        return;
+    popup_ = std::make_unique<PopupMenuView>(
+        window_, items, [this](uint64_t key) { shell_.menu_picked(*this, key); });
+    std::optional<GdkRectangle> place;
+    if (at)
+        place = GdkRectangle { to_pixels(at->x), to_pixels(at->y) + menu_bar_->height(), 1, 1 };
+    popup_->open(place);
+}
+
+void WindowImpl::run_editing_command(EditingCommand command)
+{
+    if (destroyed_ || webviews_.empty())
+        return;
+    // The page with the keyboard focus; else the window's first.
+    GtkWidget* focus = gtk_window_get_focus(native());
+    GtkWidget* target = webviews_.front()->widget();
+    for (auto& webview : webviews_)
+        if (webview->widget() == focus)
+            target = focus;
+    gtk::run_editing_command(target, command);
+}
+
 void WindowImpl::request_close()
 {
     emit(window_event::CloseRequested {});
@@ -716,7 +778,7 @@ void WindowImpl::on_destroy(GtkWidget*, gpointer data)
 gboolean WindowImpl::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer data)
 {
     auto* self = static_cast<WindowImpl*>(data);
-    PhysicalSize size = physical_size(event->width, event->height, self->scale());
+    PhysicalSize size = physical_size(event->width, event->height - self->menu_bar_->height(), self->scale());
     if (size != self->reported_size_) {
         self->reported_size_ = size;
         self->emit(window_event::Resized { size });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gtk/menu_impl.h"
+#include "platform/gtk/page_first_keys.h"
 #include "platform/gtk/webview_impl.h"
 #include "platform/shell.h"
 
@@ -92,8 +94,14 @@ public:
     void start_dragging() override;
     void start_resize_dragging(ResizeEdge) override;
 
+    void set_menu_bar(const MenuBar&) override;
+    void popup_menu(const std::vector<MenuNode>& items, std::optional<LogicalPosition> at) override;
+    void run_editing_command(EditingCommand) override;
+
     void request_close() override;
     void destroy() override;
+
+    GtkWindow* gtk_window() const { return native(); }
 
     // Delivers `event` to the core, unless the window is already destroyed.
     void emit(const WindowEvent& event);
@@ -126,12 +134,18 @@ private:
     void cancel_pending_blur();
     void apply_cursor();
     void add_webview_widget(WebViewImpl& webview);
+    // The window's height for a content area of `content` logical pixels.
+    int window_height(int content) const;
 
     ShellImpl& shell_;
     std::string label_;
     WindowEventHandler handler_;
     GtkWidget* window_; // a reference of ours, released in the destructor
+    GtkWidget* layout_; // the menu bar above the content area
     GtkWidget* content_; // an overlay: web views are placed on it one above the other
+    std::unique_ptr<MenuBarView> menu_bar_;
+    std::unique_ptr<PopupMenuView> popup_;
+    std::unique_ptr<PageFirstKeys> page_first_keys_;
     std::vector<std::unique_ptr<WebViewImpl>> webviews_;
     std::optional<LogicalSize> min_inner_size_;
     std::optional<LogicalSize> max_inner_size_;

@@ -263,6 +263,23 @@ bool HeadlessShell::deliver_post_message(WebView& webview, std::string body, std
     return true;
 }
 
+bool HeadlessShell::activate_menu_item(Window& window, uint64_t key)
+{
+    check_main_thread("HeadlessShell::activate_menu_item");
+    if (!menu_handler_)
+        return false;
+    menu_handler_(window, key);
+    return true;
+}
+
+void HeadlessShell::show_about_panel(const AboutPanel& panel, Window* parent)
+{
+    check_main_thread("Shell::show_about_panel");
+    ShownAbout shown { panel, parent ? parent->label() : std::string() };
+    shown.panel.icon.rgba = nullptr;
+    about_panels_.push_back(std::move(shown));
+}
+
 void HeadlessShell::simulate(Window& window, const WindowEvent& event)
 {
     check_main_thread("HeadlessShell::simulate");

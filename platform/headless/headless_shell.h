@@ -56,6 +56,9 @@ public:
     std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) override;
     std::vector<Window*> windows() override;
 
+    void set_menu_handler(MenuHandler handler) override { menu_handler_ = std::move(handler); }
+    void show_about_panel(const AboutPanel& panel, Window* parent) override;
+
     // --- Failure injection ---
     void fail_initialize(std::optional<std::string> message) { initialize_error_ = std::move(message); }
     void fail_create_window(std::optional<std::string> message) { create_window_error_ = std::move(message); }
@@ -85,6 +88,9 @@ public:
     // respect the window's bounds), Focused / Blurred the focus, Destroyed
     // destroys the window; the rest are only reported.
     void simulate(Window& window, const WindowEvent& event);
+    // The user picks the menu item `key` in `window`'s menu bar or in a context
+    // menu shown over it, by click or by shortcut. False when no menu handler is set.
+    bool activate_menu_item(Window& window, uint64_t key);
     // Runs the tasks queued so far on the calling thread, for tests that do not
     // run the loop. Returns how many ran.
     size_t run_pending();
@@ -103,6 +109,8 @@ public:
     // Status and percentage as last set; absent parts of a change keep theirs.
     const ProgressBar& progress_bar() const { return progress_bar_; }
     HeadlessWindow* find_window(std::string_view label);
+    // Every About panel shown, in order.
+    const std::vector<ShownAbout>& about_panels() const { return about_panels_; }
     HeadlessWebView* find_webview(std::string_view label);
 
     // --- Used by windows and web views ---
@@ -150,6 +158,8 @@ private:
 
     std::vector<std::pair<std::string, SchemeEntry>> schemes_;
     MessageHandler message_handler_;
+    MenuHandler menu_handler_;
+    std::vector<ShownAbout> about_panels_;
 
     uint64_t next_window_id_ { 1 };
     std::vector<std::unique_ptr<HeadlessWindow>> windows_;

@@ -499,6 +499,27 @@ void HeadlessWindow::close_webview(HeadlessWebView& webview)
         closed_webviews_.push_back(std::move(closed));
 }
 
+void HeadlessWindow::set_menu_bar(const MenuBar& bar)
+{
+    shell_.check_main_thread("Window::set_menu_bar");
+    // The bar sits inside the window: the window grows or shrinks by it, and
+    // the content area keeps its size.
+    menu_bar_ = bar ? MenuBar { kept_menu(*bar) } : std::nullopt;
+    ++menu_bar_updates_;
+}
+
+void HeadlessWindow::popup_menu(const std::vector<MenuNode>& items, std::optional<LogicalPosition> at)
+{
+    shell_.check_main_thread("Window::popup_menu");
+    popups_.push_back({ kept_menu(items), at });
+}
+
+void HeadlessWindow::run_editing_command(EditingCommand command)
+{
+    shell_.check_main_thread("Window::run_editing_command");
+    editing_commands_.push_back(command);
+}
+
 void HeadlessWindow::request_close()
 {
     shell_.check_main_thread("Window::request_close");

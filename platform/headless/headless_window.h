@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/headless/headless_menus.h"
 #include "platform/headless/headless_webview.h"
 #include "platform/shell.h"
 
@@ -20,8 +21,10 @@ class HeadlessShell;
 // destruction and changes that a test simulates report at once.
 class HeadlessWindow final : public Window {
 public:
-    // Decorations add a title bar of this logical height above the content.
+    // Decorations add a title bar of this logical height above the content, and
+    // a menu bar adds this height below the title bar.
     static constexpr double title_bar_height = 30;
+    static constexpr double menu_bar_height = 24;
 
     HeadlessWindow(HeadlessShell& shell, uint64_t id, const WindowSpec& spec, WindowEventHandler handler);
 
@@ -96,10 +99,19 @@ public:
     void start_dragging() override;
     void start_resize_dragging(ResizeEdge) override;
 
+    void set_menu_bar(const MenuBar&) override;
+    void popup_menu(const std::vector<MenuNode>& items, std::optional<LogicalPosition> at) override;
+    void run_editing_command(EditingCommand) override;
+
     void request_close() override;
     void destroy() override;
 
     // --- Inspection for tests ---
+    // The menu bar as last handed over (see kept_menu), and how often it was.
+    const MenuBar& menu_bar() const { return menu_bar_; }
+    int menu_bar_updates() const { return menu_bar_updates_; }
+    const std::vector<ShownPopup>& popups() const { return popups_; }
+    const std::vector<EditingCommand>& editing_commands() const { return editing_commands_; }
     uint64_t id() const { return id_; }
     // The spec the window was created with (later changes are not written back).
     const WindowSpec& spec() const { return spec_; }
@@ -150,7 +162,10 @@ private:
     };
 
     LogicalSize clamp(LogicalSize) const;
-    double frame_height() const { return decorated_ ? title_bar_height : 0; }
+    double frame_height() const
+    {
+        return (decorated_ ? title_bar_height : 0) + (menu_bar_ ? menu_bar_height : 0);
+    }
     int32_t to_physical(double logical) const;
     PhysicalSize to_physical(LogicalSize) const;
     // Changes the geometry and posts Resized / Moved for what changed.
@@ -203,6 +218,10 @@ private:
     bool ignore_cursor_events_ { false };
     int move_drags_ { 0 };
     std::optional<ResizeEdge> last_resize_drag_;
+    MenuBar menu_bar_;
+    int menu_bar_updates_ { 0 };
+    std::vector<ShownPopup> popups_;
+    std::vector<EditingCommand> editing_commands_;
     // Closed web views stay allocated as long as the window: a caller may
     // still hold the reference it closed them through.
     std::vector<std::unique_ptr<HeadlessWebView>> closed_webviews_;

@@ -1,0 +1,374 @@
+#include "platform/gtk/menu_impl.h"
+
+#include "platform/gtk/window_icon.h"
+
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace pelmora::platform::gtk {
+
+namespace {
+
+constexpr const char* key_data = "pelmora-menu-key";
+// The size menus draw icons at (GTK_ICON_SIZE_MENU).
+constexpr int menu_icon_size = 16;
+
+struct Binding {
+    guint keyval { 0 };
+    GdkModifierType modifiers { static_cast<GdkModifierType>(0) };
+};
+
+// Command is Ctrl on Linux, as is Control: a chord with both is one Ctrl.
+std::optional<Binding> binding_for(const KeyChord& chord)
+{
+    guint keyval = gdk_keyval_from_name(chord.key.c_str());
+    if (keyval == GDK_KEY_VoidSymbol || keyval == 0)
+        return std::nullopt;
+    unsigned modifiers = 0;
+    if (chord.control || chord.command)
+        modifiers |= GDK_CONTROL_MASK;
+    if (chord.shift)
+        modifiers |= GDK_SHIFT_MASK;
+    if (chord.alt)
+        modifiers |= GDK_MOD1_MASK;
+    if (chord.super)
+        modifiers |= GDK_SUPER_MASK;
+    return Binding { gdk_keyval_to_lower(keyval), static_cast<GdkModifierType>(modifiers) };
+}
+
+void on_item_activate(GtkMenuItem* item, gpointer data)
+{
+    auto* key = static_cast<uint64_t*>(g_object_get_data(G_OBJECT(item), key_data));
+    // Copies: what the pick does may rebuild this menu or close its window.
+    std::shared_ptr<MenuActivation> activation = *static_cast<std::shared_ptr<MenuActivation>*>(data);
+    if (!key || !activation || !activation->pick)
+        return;
+    auto pick = activation->pick;
+    pick(*key);
+}
+
+void release_activation(gpointer data, GClosure*)
+{
+    delete static_cast<std::shared_ptr<MenuActivation>*>(data);
+}
+
+void redraw_window(GtkWidget*, gpointer window)
+{
+    gtk_widget_queue_draw(GTK_WIDGET(window));
+}
+
+// Without a compositing manager, the engine's accelerated drawing does not
+// repaint what a closed menu uncovered; the window is redrawn whole instead.
+void redraw_when_closed(GtkWidget* menu, GtkWidget* window)
+{
+    if (window)
+        g_signal_connect_object(menu, "hide", G_CALLBACK(redraw_window), window, GConnectFlags(0));
+}
+
+GdkPixbuf* menu_icon(ImageView pixels)
+{
+    GdkPixbuf* full = pixbuf_from_image(pixels);
+    if (!full)
+        return nullptr;
+    int width = gdk_pixbuf_get_width(full);
+    int height = gdk_pixbuf_get_height(full);
+    if (width <= menu_icon_size && height <= menu_icon_size)
+        return full;
+    double scale = static_cast<double>(menu_icon_size) / std::max(width, height);
+    GdkPixbuf* scaled = gdk_pixbuf_scale_simple(full, std::max(1, static_cast<int>(width * scale)),
+        std::max(1, static_cast<int>(height * scale)), GDK_INTERP_BILINEAR);
+    g_object_unref(full);
+    return scaled;
+}
+
+} // namespace
+
+struct MenuShellView::Drawn {
+    uint64_t key { 0 };
+    MenuNode::Type type { MenuNode::Type::Item };
+    GtkWidget* item { nullptr }; // a reference of ours
+    GtkWidget* label { nullptr }; // a GtkAccelLabel; null for separators
+    GtkWidget* image { nullptr };
+    std::optional<KeyChord> shortcut;
+    std::optional<Binding> bound; // in the accelerator group
+    std::string icon_name;
+    const uint8_t* icon_pixels { nullptr };
+    std::unique_ptr<MenuShellView> submenu;
+};
+
+MenuShellView::MenuShellView(
+    GtkMenuShell* shell, GtkAccelGroup* accelerators, std::shared_ptr<MenuActivation> activation)
+    : shell_(shell)
+    , accelerators_(accelerators)
+    , activation_(std::move(activation))
+{
+}
+
+MenuShellView::~MenuShellView()
+{
+    // The widgets go with their shell; only our references are given back.
+    for (Drawn& drawn : drawn_)
+        g_object_unref(drawn.item);
+}
+
+size_t MenuShellView::size() const
+{
+    return drawn_.size();
+}
+
+void MenuShellView::show(const std::vector<MenuNode>& items)
+{
+    bool same_shape = items.size() == drawn_.size();
+    for (size_t i = 0; same_shape && i < items.size(); ++i)
+        same_shape = items[i].key == drawn_[i].key && items[i].type == drawn_[i].type;
+    if (!same_shape)
+        return rebuild(items);
+    for (size_t i = 0; i < items.size(); ++i)
+        update(drawn_[i], items[i]);
+}
+
+void MenuShellView::clear()
+{
+    for (Drawn& drawn : drawn_) {
+        gtk_widget_destroy(drawn.item);
+        g_object_unref(drawn.item);
+    }
+    drawn_.clear();
+}
+
+void MenuShellView::rebuild(const std::vector<MenuNode>& items)
+{
+    clear();
+    for (const MenuNode& node : items) {
+        drawn_.push_back(draw(node));
+        gtk_menu_shell_append(shell_, drawn_.back().item);
+        gtk_widget_show(drawn_.back().item);
+    }
+}
+
+MenuShellView::Drawn MenuShellView::draw(const MenuNode& node)
+{
+    Drawn drawn;
+    drawn.key = node.key;
+    drawn.type = node.type;
+    if (node.type == MenuNode::Type::Separator) {
+        drawn.item = GTK_WIDGET(g_object_ref_sink(gtk_separator_menu_item_new()));
+        return drawn;
+    }
+    GtkWidget* item = node.type == MenuNode::Type::Check ? gtk_check_menu_item_new() : gtk_menu_item_new();
+    drawn.item = GTK_WIDGET(g_object_ref_sink(item));
+    g_object_set_data_full(G_OBJECT(item), key_data, new uint64_t(node.key),
+        [](gpointer key) { delete static_cast<uint64_t*>(key); });
+
+    // An icon, then the label with the shortcut at its end.
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    drawn.image = gtk_image_new();
+    drawn.label = gtk_accel_label_new("");
+    gtk_label_set_xalign(GTK_LABEL(drawn.label), 0);
+    gtk_widget_set_hexpand(drawn.label, TRUE);
+    gtk_box_pack_start(GTK_BOX(row), drawn.image, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(row), drawn.label, TRUE, TRUE, 0);
+    gtk_widget_show(row);
+    gtk_widget_show(drawn.label);
+    gtk_container_add(GTK_CONTAINER(item), row);
+
+    if (node.type == MenuNode::Type::Submenu) {
+        GtkWidget* menu = gtk_menu_new();
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
+        redraw_when_closed(menu, activation_->window);
+        drawn.submenu = std::make_unique<MenuShellView>(GTK_MENU_SHELL(menu), accelerators_, activation_);
+    } else {
+        g_signal_connect_data(item, "activate", G_CALLBACK(on_item_activate),
+            new std::shared_ptr<MenuActivation>(activation_), release_activation, GConnectFlags(0));
+    }
+    update(drawn, node);
+    return drawn;
+}
+
+void MenuShellView::update(Drawn& drawn, const MenuNode& node)
+{
+    if (node.type == MenuNode::Type::Separator)
+        return;
+    if (node.label != gtk_label_get_text(GTK_LABEL(drawn.label)))
+        gtk_label_set_text(GTK_LABEL(drawn.label), node.label.c_str());
+    gtk_widget_set_sensitive(drawn.item, node.enabled);
+    if (node.type == MenuNode::Type::Check
+        && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(drawn.item)) != node.checked)
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(drawn.item), node.checked);
+    if (node.shortcut != drawn.shortcut)
+        set_shortcut(drawn, node.shortcut);
+
+    if (node.icon_name != drawn.icon_name || node.icon_pixels.rgba != drawn.icon_pixels) {
+        drawn.icon_name = node.icon_name;
+        drawn.icon_pixels = node.icon_pixels.rgba;
+        if (!node.icon_name.empty()) {
+            gtk_image_set_from_icon_name(GTK_IMAGE(drawn.image), node.icon_name.c_str(), GTK_ICON_SIZE_MENU);
+        } else if (GdkPixbuf* pixbuf = menu_icon(node.icon_pixels)) {
+            gtk_image_set_from_pixbuf(GTK_IMAGE(drawn.image), pixbuf);
+            g_object_unref(pixbuf);
+        } else {
+            gtk_image_clear(GTK_IMAGE(drawn.image));
+        }
+        gtk_widget_set_visible(
+            drawn.image, gtk_image_get_storage_type(GTK_IMAGE(drawn.image)) != GTK_IMAGE_EMPTY);
+    }
+    if (drawn.submenu)
+        drawn.submenu->show(node.children);
+}
+
+void MenuShellView::set_shortcut(Drawn& drawn, const std::optional<KeyChord>& shortcut)
+{
+    if (drawn.bound && accelerators_)
+        gtk_widget_remove_accelerator(drawn.item, accelerators_, drawn.bound->keyval, drawn.bound->modifiers);
+    drawn.bound.reset();
+    drawn.shortcut = shortcut;
+    std::optional<Binding> binding = shortcut ? binding_for(*shortcut) : std::nullopt;
+    if (!binding) {
+        gtk_accel_label_set_accel(GTK_ACCEL_LABEL(drawn.label), 0, static_cast<GdkModifierType>(0));
+        return;
+    }
+    gtk_accel_label_set_accel(GTK_ACCEL_LABEL(drawn.label), binding->keyval, binding->modifiers);
+    if (accelerators_ && gtk_accelerator_valid(binding->keyval, binding->modifiers)) {
+        gtk_widget_add_accelerator(
+            drawn.item, "activate", accelerators_, binding->keyval, binding->modifiers, GtkAccelFlags(0));
+        drawn.bound = binding;
+    }
+}
+
+MenuBarView::MenuBarView(GtkWindow* window, GtkBox* box, std::function<void(uint64_t key)> pick)
+    : window_(window)
+    , bar_(GTK_WIDGET(g_object_ref_sink(gtk_menu_bar_new())))
+    , accelerators_(gtk_accel_group_new())
+    , activation_(std::make_shared<MenuActivation>(MenuActivation { std::move(pick), GTK_WIDGET(window) }))
+    , view_(std::make_unique<MenuShellView>(GTK_MENU_SHELL(bar_), accelerators_, activation_))
+{
+    gtk_window_add_accel_group(window_, accelerators_);
+    gtk_box_pack_start(box, bar_, FALSE, FALSE, 0);
+    gtk_box_reorder_child(box, bar_, 0);
+}
+
+MenuBarView::~MenuBarView()
+{
+    activation_->pick = nullptr;
+    view_.reset();
+    gtk_window_remove_accel_group(window_, accelerators_);
+    g_object_unref(accelerators_);
+    g_object_unref(bar_);
+}
+
+void MenuBarView::show(const MenuBar& bar)
+{
+    // No items: no bar, and no shortcuts either.
+    static const std::vector<MenuNode> none;
+    const std::vector<MenuNode>& items = bar ? *bar : none;
+    view_->show(items);
+    shown_ = !items.empty();
+    gtk_widget_set_visible(bar_, shown_);
+}
+
+int MenuBarView::height() const
+{
+    if (!shown_)
+        return 0;
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_get_preferred_height(bar_, &minimum, &natural);
+    return natural;
+}
+
+PopupMenuView::PopupMenuView(
+    GtkWidget* window, const std::vector<MenuNode>& items, std::function<void(uint64_t key)> pick)
+    : window_(window)
+    , menu_(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())))
+    , activation_(std::make_shared<MenuActivation>(MenuActivation { std::move(pick), window }))
+    , view_(std::make_unique<MenuShellView>(GTK_MENU_SHELL(menu_), nullptr, activation_))
+{
+    gtk_menu_attach_to_widget(GTK_MENU(menu_), window_, nullptr);
+    redraw_when_closed(menu_, window_);
+    view_->show(items);
+}
+
+PopupMenuView::~PopupMenuView()
+{
+    activation_->pick = nullptr;
+    view_.reset();
+    gtk_widget_destroy(menu_);
+    g_object_unref(menu_);
+}
+
+void PopupMenuView::open(std::optional<GdkRectangle> at)
+{
+    GdkWindow* surface = gtk_widget_get_window(window_);
+    if (!surface || view_->size() == 0)
+        return;
+    if (at) {
+        gtk_menu_popup_at_rect(
+            GTK_MENU(menu_), surface, &*at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+    } else {
+        gtk_menu_popup_at_pointer(GTK_MENU(menu_), nullptr);
+    }
+}
+
+void run_editing_command(GtkWidget* view, EditingCommand command)
+{
+    const char* name = nullptr;
+    switch (command) {
+    case EditingCommand::Undo:
+        name = WEBKIT_EDITING_COMMAND_UNDO;
+        break;
+    case EditingCommand::Redo:
+        name = WEBKIT_EDITING_COMMAND_REDO;
+        break;
+    case EditingCommand::Cut:
+        name = WEBKIT_EDITING_COMMAND_CUT;
+        break;
+    case EditingCommand::Copy:
+        name = WEBKIT_EDITING_COMMAND_COPY;
+        break;
+    case EditingCommand::Paste:
+        name = WEBKIT_EDITING_COMMAND_PASTE;
+        break;
+    case EditingCommand::SelectAll:
+        name = WEBKIT_EDITING_COMMAND_SELECT_ALL;
+        break;
+    }
+    if (view && WEBKIT_IS_WEB_VIEW(view) && name)
+        webkit_web_view_execute_editing_command(WEBKIT_WEB_VIEW(view), name);
+}
+
+void show_about_dialog(const AboutPanel& panel, GtkWindow* parent, GtkWidget** shown)
+{
+    if (!*shown) {
+        GtkWidget* dialog = gtk_about_dialog_new();
+        *shown = dialog;
+        g_signal_connect(dialog, "response",
+            G_CALLBACK(+[](GtkDialog* self, gint, gpointer) { gtk_widget_destroy(GTK_WIDGET(self)); }),
+            nullptr);
+        g_signal_connect(dialog, "destroy", G_CALLBACK(+[](GtkWidget* self, gpointer slot) {
+            *static_cast<GtkWidget**>(slot) = nullptr;
+            // What the dialog covered is drawn again (see redraw_when_closed).
+            if (GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(self)))
+                gtk_widget_queue_draw(GTK_WIDGET(parent));
+        }),
+            shown);
+    }
+    GtkAboutDialog* about = GTK_ABOUT_DIALOG(*shown);
+    gtk_about_dialog_set_program_name(about, panel.name.c_str());
+    std::string version = panel.version.value_or("");
+    if (panel.short_version)
+        version += version.empty() ? *panel.short_version : " (" + *panel.short_version + ")";
+    gtk_about_dialog_set_version(about, version.empty() ? nullptr : version.c_str());
+    gtk_about_dialog_set_copyright(about, panel.copyright ? panel.copyright->c_str() : nullptr);
+    gtk_about_dialog_set_comments(about, panel.credits ? panel.credits->c_str() : nullptr);
+    GdkPixbuf* logo = pixbuf_from_image(panel.icon);
+    gtk_about_dialog_set_logo(about, logo);
+    if (logo)
+        g_object_unref(logo);
+    gtk_window_set_transient_for(GTK_WINDOW(about), parent);
+    gtk_window_present(GTK_WINDOW(about));
+}
+
+} // namespace pelmora::platform::gtk
