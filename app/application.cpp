@@ -7,6 +7,9 @@ Application::Application(platform::Shell& shell, const config::AppContext& conte
     , context_(context)
     , bridge_(shell, context, std::move(invoke_key))
     , lifecycle_(shell, bridge_.services().events())
+    // Quit ends the loop at once: no window is asked, no close request is
+    // raised, and the exit event follows when the loop has stopped.
+    , menus_(std::make_shared<commands::menu::MenuState>(bridge_.services(), [&shell] { shell.exit(0); }))
     , windows_(
           shell, context.default_icon,
           [this](std::string_view window_label, std::string_view webview_label) {
@@ -16,14 +19,27 @@ Application::Application(platform::Shell& shell, const config::AppContext& conte
               on_window_event(window, event);
           },
           [this](platform::Window& window, platform::WebView* webview) {
+              menus_->show_menu_of(window);
               lifecycle_.on_created(window, webview);
           })
 {
     bridge_.set_window_maker(*this);
 }
 
+std::expected<void, std::string> Application::register_modules()
+{
+    return bridge_.register_modules(menus_);
+}
+
+void Application::exit_event()
+{
+    bridge_.services().resources().clear_all();
+}
+
 void Application::on_window_event(platform::Window& window, const platform::WindowEvent& event)
 {
+    if (std::holds_alternative<platform::window_event::Destroyed>(event))
+        menus_->window_destroyed(window.label());
     lifecycle_.on_window_event(window, event);
 }
 

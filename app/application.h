@@ -4,11 +4,13 @@
 // the event loop works with. Main thread only, except where the bridge says otherwise.
 
 #include "bridge/bridge.h"
+#include "commands/menu_state.h"
 #include "config/context.h"
 #include "platform/shell.h"
 #include "shell/lifecycle.h"
 #include "shell/window_factory.h"
 
+#include <memory>
 #include <string>
 
 namespace pelmora::app {
@@ -25,6 +27,13 @@ public:
     const config::AppContext& context() const { return context_; }
     bridge::Bridge& bridge() { return bridge_; }
     shell::WindowFactory& windows() { return windows_; }
+    commands::menu::MenuState& menus() { return *menus_; }
+
+    // Registers the core modules with the bridge, in their fixed order.
+    std::expected<void, std::string> register_modules();
+    // The exit event: runs once the event loop has stopped. Empties every
+    // resource table.
+    void exit_event();
 
     // Every window's events come here first.
     void on_window_event(platform::Window& window, const platform::WindowEvent& event);
@@ -41,6 +50,7 @@ private:
     const config::AppContext& context_;
     bridge::Bridge bridge_;
     shell::Lifecycle lifecycle_;
+    std::shared_ptr<commands::menu::MenuState> menus_;
     shell::WindowFactory windows_;
 };
 

@@ -73,6 +73,7 @@ public:
                 shell->exit(fatal_exit_status);
             }
         });
+        app.exit_event();
         if (ready_failure)
             return fatal("event loop", "Failed to setup app: " + *ready_failure);
         return code;
@@ -128,7 +129,7 @@ private:
             return app.windows().opened_address(webview.label());
         });
         step("modules");
-        if (auto modules = app.bridge().register_modules(); !modules)
+        if (auto modules = app.register_modules(); !modules)
             return modules;
         step("bridge");
         app.bridge().install();

@@ -16,6 +16,10 @@
 #include "config/context.h"
 #include "platform/shell.h"
 
+namespace pelmora::commands::menu {
+class MenuState;
+}
+
 namespace pelmora::bridge {
 
 class Bridge {
@@ -27,10 +31,10 @@ public:
     Bridge(const Bridge&) = delete;
     Bridge& operator=(const Bridge&) = delete;
 
-    // Registers the modules in their fixed order, the channel module last.
-    // (Defined with the module set, in commands/registry.cpp, which sits above
-    // the bridge.)
-    std::expected<void, std::string> register_modules();
+    // Registers the modules in their fixed order, the channel module last; the
+    // menu module works on the application's `menus`. (Defined with the module
+    // set, in commands/registry.cpp, which sits above the bridge.)
+    std::expected<void, std::string> register_modules(std::shared_ptr<commands::menu::MenuState> menus);
 
     // Registers the `ipc` scheme (as secure: the hosted app is https) and the
     // post-message handler on the shell. Before the first web view exists.

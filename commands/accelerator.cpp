@@ -198,6 +198,16 @@ std::expected<Accelerator, std::string> parse_accelerator(std::string_view text)
     return out;
 }
 
+namespace {
+
+std::string keysym_name(const std::string& code)
+{
+    const auto* key = keys().by_code(code);
+    return key ? key->gtk_name : code;
+}
+
+} // namespace
+
 std::string gtk_accelerator(const Accelerator& accelerator)
 {
     std::string out;
@@ -209,9 +219,20 @@ std::string gtk_accelerator(const Accelerator& accelerator)
         out += "<Alt>";
     if (accelerator.has(Modifier::Super))
         out += "<Super>";
-    const auto* key = keys().by_code(accelerator.key);
-    out += key ? key->gtk_name : accelerator.key;
+    out += keysym_name(accelerator.key);
     return out;
+}
+
+platform::KeyChord key_chord(const Accelerator& accelerator)
+{
+    return platform::KeyChord {
+        .shift = accelerator.has(Modifier::Shift),
+        .control = accelerator.has(Modifier::Control),
+        .alt = accelerator.has(Modifier::Alt),
+        .super = accelerator.has(Modifier::Super),
+        .command = accelerator.has(Modifier::Command),
+        .key = keysym_name(accelerator.key),
+    };
 }
 
 } // namespace pelmora::commands::menu

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/menu.h"
+
 namespace pelmora::commands::menu {
 
 enum class Modifier : size_t {
@@ -47,5 +49,9 @@ std::expected<Accelerator, std::string> parse_accelerator(std::string_view text)
 // applied: "<Control><Shift>k", "<Control>q", "<Alt>F4". Plain text: no toolkit
 // header is needed to build it.
 std::string gtk_accelerator(const Accelerator&);
+
+// The accelerator as the window shell takes it: modifiers as they are (the
+// Command family still apart) and the key by its X keysym name.
+platform::KeyChord key_chord(const Accelerator&);
 
 } // namespace pelmora::commands::menu

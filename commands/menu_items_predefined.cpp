@@ -51,6 +51,13 @@ std::string_view predefined_shortcut(PredefinedItem item)
     return standards[static_cast<size_t>(item)].shortcut;
 }
 
+std::string_view linux_predefined_shortcut(PredefinedItem item)
+{
+    if (item == PredefinedItem::Fullscreen)
+        return "F11";
+    return predefined_shortcut(item);
+}
+
 } // namespace pelmora::commands::menu
 
 namespace pelmora::json {

@@ -70,6 +70,11 @@ std::string predefined_label(PredefinedItem, std::string_view app_name);
 // The standard shortcut as accelerator text ("CmdOrCtrl+C"); empty when there is none.
 std::string_view predefined_shortcut(PredefinedItem);
 
+// The shortcut a Linux desktop shows and answers: the standard one with Command
+// as Ctrl, except for Fullscreen, whose Control+Command+F would fold into Ctrl+F,
+// the find key of the hosted pages; desktops use F11 for full screen.
+std::string_view linux_predefined_shortcut(PredefinedItem);
+
 } // namespace pelmora::commands::menu
 
 namespace pelmora::json {

@@ -8,6 +8,7 @@
 #include "commands/app_module.h"
 #include "commands/event_module.h"
 #include "commands/image_module.h"
+#include "commands/menu_module.h"
 #include "commands/path_module.h"
 #include "commands/resources_module.h"
 #include "commands/webview_module.h"
@@ -82,14 +83,13 @@ void Registry::route(bridge::AdmittedCall call)
 // sit above the bridge, which knows them only as a CommandRouter.
 namespace pelmora::bridge {
 
-std::expected<void, std::string> Bridge::register_modules()
+std::expected<void, std::string> Bridge::register_modules(std::shared_ptr<commands::menu::MenuState> menus)
 {
     if (router_)
         return std::unexpected(std::string("modules are already registered"));
     auto registry = std::make_unique<commands::Registry>(pool_, services_);
     // The fixed order is path, event, window, webview, app, resources, image,
-    // menu, then the channel module. A module not built yet is not registered,
-    // so a call to it answers "plugin {} not found".
+    // menu, then the channel module.
     std::vector<commands::Module> modules;
     modules.push_back(commands::path_module());
     modules.push_back(commands::event_module());
@@ -98,6 +98,7 @@ std::expected<void, std::string> Bridge::register_modules()
     modules.push_back(commands::app_module());
     modules.push_back(commands::resources_module());
     modules.push_back(commands::image_module());
+    modules.push_back(commands::menu_module(std::move(menus)));
     modules.push_back(channel_module(services_.channel_store()));
     for (commands::Module& module : modules) {
         if (auto added = registry->add(std::move(module)); !added)

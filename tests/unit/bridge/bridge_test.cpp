@@ -11,6 +11,7 @@
 #include "base/url.h"
 #include "bridge/event_scripts.h"
 #include "bridge/scripts.h"
+#include "commands/menu_state.h"
 #include "config/hosted_address.h"
 #include "platform/headless/headless_shell.h"
 
@@ -37,7 +38,7 @@ class BridgeTest : public ::testing::Test {
 protected:
     BridgeTest()
     {
-        EXPECT_TRUE(bridge.register_modules());
+        EXPECT_TRUE(bridge.register_modules(menus));
         bridge.install();
         platform::WindowSpec window_spec;
         window_spec.label = "main";
@@ -109,6 +110,8 @@ protected:
     platform::headless::HeadlessShell shell;
     config::AppContext context = *config::build_context();
     Bridge bridge { shell, context, std::string(key) };
+    std::shared_ptr<commands::menu::MenuState> menus
+        = std::make_shared<commands::menu::MenuState>(bridge.services(), [] {});
     platform::headless::HeadlessWebView* webview { nullptr };
 };
 

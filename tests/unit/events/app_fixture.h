@@ -46,7 +46,7 @@ class AppFixture : public ::testing::Test {
 protected:
     AppFixture()
     {
-        EXPECT_TRUE(app.bridge().register_modules());
+        EXPECT_TRUE(app.register_modules());
         app.bridge().install();
         main = make_window("main");
         side = make_window("side");

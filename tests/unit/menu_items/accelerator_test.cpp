@@ -104,3 +104,41 @@ TEST(Accelerator, EveryPredefinedShortcutParses)
 
 } // namespace
 } // namespace pelmora::commands::menu
+
+namespace pelmora::commands::menu {
+namespace {
+
+TEST(Accelerator, ChordsKeepTheCommandFamilyForTheShellToPlace)
+{
+    struct Case {
+        std::string_view text;
+        platform::KeyChord chord;
+    };
+    const Case cases[] = {
+        { "CmdOrCtrl+Shift+Z", { .shift = true, .command = true, .key = "z" } },
+        { "Ctrl+Alt+Delete", { .control = true, .alt = true, .key = "Delete" } },
+        { "Super+F4", { .super = true, .key = "F4" } },
+        { "Cmd+,", { .command = true, .key = "comma" } },
+        { "Numpad5", { .key = "KP_5" } },
+    };
+    for (const Case& c : cases) {
+        auto parsed = parse_accelerator(c.text);
+        ASSERT_TRUE(parsed) << c.text;
+        EXPECT_EQ(key_chord(*parsed), c.chord) << c.text;
+    }
+}
+
+TEST(Accelerator, LinuxShortcutsOfPredefinedItems)
+{
+    // Full screen takes F11 on Linux desktops; every other item keeps its shortcut.
+    EXPECT_EQ(linux_predefined_shortcut(PredefinedItem::Fullscreen), "F11");
+    for (size_t i = 0; i < predefined_item_names.size(); ++i) {
+        auto item = static_cast<PredefinedItem>(i);
+        if (item != PredefinedItem::Fullscreen) {
+            EXPECT_EQ(linux_predefined_shortcut(item), predefined_shortcut(item)) << predefined_item_names[i];
+        }
+    }
+}
+
+} // namespace
+} // namespace pelmora::commands::menu

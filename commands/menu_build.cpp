@@ -1,0 +1,249 @@
+#include "commands/menu_build.h"
+
+#include "commands/image_resource.h"
+#include "config/identity.h"
+
+namespace pelmora::commands::menu {
+
+namespace {
+
+std::expected<std::optional<Accelerator>, std::string> accelerator_of(const std::optional<std::string>& text)
+{
+    if (!text)
+        return std::nullopt;
+    auto parsed = parse_accelerator(*text);
+    if (!parsed)
+        return std::unexpected(std::move(parsed.error()));
+    return std::optional<Accelerator> { std::move(*parsed) };
+}
+
+std::expected<std::optional<EntryIcon>, std::string> icon_of(
+    const std::optional<MenuIcon>& icon, const BuildContext& context)
+{
+    if (!icon)
+        return std::nullopt;
+    auto used = icon_for_use(*icon, context);
+    if (!used)
+        return std::unexpected(std::move(used.error()));
+    return std::optional<EntryIcon> { std::move(*used) };
+}
+
+std::expected<std::optional<AboutDetails>, std::string> about_of(
+    const PredefinedChoice& choice, const BuildContext& context)
+{
+    if (choice.item != PredefinedItem::About)
+        return std::nullopt;
+    AboutDetails details { choice.about, nullptr };
+    if (choice.about && choice.about->icon) {
+        auto pixels = image_for_use(*choice.about->icon, context.tables, context.table);
+        if (!pixels)
+            return std::unexpected(std::move(pixels.error()));
+        details.icon = std::move(*pixels);
+    }
+    return std::optional<AboutDetails> { std::move(details) };
+}
+
+void note_handler(const std::optional<json::Value>& handler, const MenuEntry& entry, BuildContext& context)
+{
+    if (!handler)
+        return;
+    // Checked before the build (check_handlers).
+    if (auto id = bridge::parse_channel_id(*handler))
+        context.handlers.emplace_back(entry.id, *id);
+}
+
+// The parts that plain, check and icon items share.
+template<typename Description>
+std::expected<EntryRef, std::string> labelled(
+    MenuEntryKind kind, const Description& description, BuildContext& context)
+{
+    auto accelerator = accelerator_of(description.accelerator);
+    if (!accelerator)
+        return std::unexpected(std::move(accelerator.error()));
+    auto entry = std::make_shared<MenuEntry>(kind, description.id);
+    entry->text = strip_mnemonics(description.text);
+    entry->enabled = description.enabled;
+    entry->accelerator = std::move(*accelerator);
+    note_handler(description.handler, *entry, context);
+    return entry;
+}
+
+std::expected<EntryRef, std::string> build_one(const ItemDescription& description, BuildContext& context);
+
+std::expected<EntryRef, std::string> build_shape(const ExistingItem& existing, BuildContext& context)
+{
+    if (existing.kind == MenuEntryKind::Menu)
+        return std::unexpected(std::string(unexpected_kind_message));
+    auto entry = context.tables.get<MenuEntry>(context.table, existing.rid);
+    if (!entry || (*entry)->kind != existing.kind)
+        return std::unexpected(bridge::invalid_resource_message(existing.rid));
+    return std::move(*entry);
+}
+
+std::expected<EntryRef, std::string> build_shape(
+    const PredefinedDescription& description, BuildContext& context)
+{
+    auto about = about_of(description.item, context);
+    if (!about)
+        return std::unexpected(std::move(about.error()));
+    return predefined_entry(description.item.item, description.text, std::move(*about));
+}
+
+std::expected<EntryRef, std::string> build_shape(const CheckDescription& description, BuildContext& context)
+{
+    auto entry = labelled(MenuEntryKind::Check, description, context);
+    if (entry)
+        (*entry)->checked = description.checked;
+    return entry;
+}
+
+std::expected<EntryRef, std::string> build_shape(const SubmenuDescription& description, BuildContext& context)
+{
+    auto icon = icon_of(description.icon, context);
+    if (!icon)
+        return std::unexpected(std::move(icon.error()));
+    auto items = build_items(description.items, context);
+    if (!items)
+        return std::unexpected(std::move(items.error()));
+    auto entry = std::make_shared<MenuEntry>(MenuEntryKind::Submenu, description.id);
+    entry->text = strip_mnemonics(description.text);
+    entry->enabled = description.enabled;
+    entry->icon = std::move(*icon);
+    entry->items = std::move(*items);
+    return entry;
+}
+
+std::expected<EntryRef, std::string> build_shape(const IconDescription& description, BuildContext& context)
+{
+    auto icon = icon_of(description.icon, context);
+    if (!icon)
+        return std::unexpected(std::move(icon.error()));
+    auto entry = labelled(MenuEntryKind::Icon, description, context);
+    if (entry)
+        (*entry)->icon = std::move(*icon);
+    return entry;
+}
+
+std::expected<EntryRef, std::string> build_shape(const PlainDescription& description, BuildContext& context)
+{
+    return labelled(MenuEntryKind::MenuItem, description, context);
+}
+
+std::expected<EntryRef, std::string> build_one(const ItemDescription& description, BuildContext& context)
+{
+    return std::visit(
+        [&context](const auto& shape) { return build_shape(shape, context); }, description.shape);
+}
+
+std::expected<void, std::string> check_handler(const std::optional<json::Value>& handler)
+{
+    if (!handler)
+        return {};
+    auto id = bridge::parse_channel_id(*handler);
+    if (!id)
+        return std::unexpected(std::move(id.error()));
+    return {};
+}
+
+} // namespace
+
+std::expected<EntryIcon, std::string> icon_for_use(const MenuIcon& icon, const BuildContext& context)
+{
+    if (const auto* native = std::get_if<NativeIcon>(&icon.value))
+        return *native;
+    auto pixels = image_for_use(std::get<ImageArg>(icon.value), context.tables, context.table);
+    if (!pixels)
+        return std::unexpected(std::move(pixels.error()));
+    return EntryIcon { std::move(*pixels) };
+}
+
+std::expected<void, std::string> check_handlers(std::span<const ItemDescription> descriptions)
+{
+    for (const auto& description : descriptions) {
+        auto checked = std::visit(
+            [](const auto& shape) -> std::expected<void, std::string> {
+                using Shape = std::decay_t<decltype(shape)>;
+                if constexpr (std::is_same_v<Shape, SubmenuDescription>)
+                    return check_handlers(shape.items);
+                else if constexpr (requires { shape.handler; })
+                    return check_handler(shape.handler);
+                else
+                    return {};
+            },
+            description.shape);
+        if (!checked)
+            return checked;
+    }
+    return {};
+}
+
+std::expected<std::vector<EntryRef>, std::string> build_items(
+    std::span<const ItemDescription> descriptions, BuildContext& context)
+{
+    std::vector<EntryRef> entries;
+    entries.reserve(descriptions.size());
+    for (const auto& description : descriptions) {
+        auto entry = build_one(description, context);
+        if (!entry)
+            return std::unexpected(std::move(entry.error()));
+        entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+std::expected<EntryRef, std::string> build_new(
+    MenuEntryKind kind, const NewItemOptions& options, BuildContext& context)
+{
+    switch (kind) {
+    case MenuEntryKind::Menu: {
+        auto items = build_items(options.items.value_or(std::vector<ItemDescription> {}), context);
+        if (!items)
+            return std::unexpected(std::move(items.error()));
+        auto entry = std::make_shared<MenuEntry>(kind, options.id);
+        entry->items = std::move(*items);
+        return entry;
+    }
+    case MenuEntryKind::Submenu:
+        return build_shape(SubmenuDescription { options.text.value_or(""),
+                               options.items.value_or(std::vector<ItemDescription> {}), options.id,
+                               options.enabled.value_or(true), options.icon },
+            context);
+    case MenuEntryKind::Predefined:
+        return build_shape(
+            PredefinedDescription { options.item.value_or(PredefinedChoice {}), options.text }, context);
+    case MenuEntryKind::Check:
+        return build_shape(
+            CheckDescription { options.text.value_or(""), options.checked.value_or(false), options.id,
+                options.enabled.value_or(true), options.accelerator, std::nullopt },
+            context);
+    case MenuEntryKind::Icon:
+        if (!options.icon) // drawn as a plain item until it is given an icon
+            return labelled(kind,
+                PlainDescription { options.text.value_or(""), options.id, options.enabled.value_or(true),
+                    options.accelerator, std::nullopt },
+                context);
+        return build_shape(IconDescription { options.text.value_or(""), *options.icon, options.id,
+                               options.enabled.value_or(true), options.accelerator, std::nullopt },
+            context);
+    case MenuEntryKind::MenuItem:
+        break;
+    }
+    return build_shape(PlainDescription { options.text.value_or(""), options.id,
+                           options.enabled.value_or(true), options.accelerator, std::nullopt },
+        context);
+}
+
+EntryRef predefined_entry(
+    PredefinedItem item, const std::optional<std::string>& text, std::optional<AboutDetails> about)
+{
+    auto entry = std::make_shared<MenuEntry>(MenuEntryKind::Predefined, std::nullopt);
+    entry->predefined = item;
+    entry->text = strip_mnemonics(text ? *text : predefined_label(item, config::product_name));
+    if (auto shortcut = linux_predefined_shortcut(item); !shortcut.empty())
+        entry->accelerator = parse_accelerator(shortcut).value();
+    if (item == PredefinedItem::About)
+        entry->about = about ? std::move(*about) : AboutDetails {};
+    return entry;
+}
+
+} // namespace pelmora::commands::menu

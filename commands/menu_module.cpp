@@ -1,0 +1,547 @@
+#include "commands/menu_module.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <tuple>
+
+#include "bridge/main_thread.h"
+#include "commands/answering.h"
+#include "commands/caller_table.h"
+#include "commands/menu_build.h"
+#include "commands/menu_default.h"
+#include "commands/shapes_geometry.h"
+#include "commands/window_target.h"
+
+namespace pelmora::commands {
+
+using namespace menu;
+
+namespace {
+
+using Menus = std::shared_ptr<MenuState>;
+
+constexpr std::string_view not_a_child_message
+    = "menu error: This menu item is not a child of this `Menu` or `Submenu`";
+constexpr std::string_view cycle_message
+    = "menu error: a submenu cannot be put inside itself or its own items";
+
+template<typename T> std::unexpected<std::string> failure(std::expected<T, std::string>& failed)
+{
+    return std::unexpected(std::move(failed.error()));
+}
+
+// The entry that `rid` names in the caller's table when it is of `kind`.
+std::expected<EntryRef, std::string> entry_named(const Invocation& call, uint32_t rid, MenuEntryKind kind)
+{
+    auto entry = call.services.resources().get<MenuEntry>(caller_table(call), rid);
+    if (!entry || (*entry)->kind != kind)
+        return std::unexpected(bridge::invalid_resource_message(rid));
+    return std::move(*entry);
+}
+
+// Reads `rid` and `kind`; a kind the command does not take is refused before
+// the table is looked at.
+std::expected<EntryRef, std::string> entry_arg(
+    const Invocation& call, std::initializer_list<MenuEntryKind> accepted)
+{
+    auto rid = call.arg<uint32_t>("rid");
+    if (!rid)
+        return failure(rid);
+    auto kind = call.arg<MenuEntryKind>("kind");
+    if (!kind)
+        return failure(kind);
+    if (std::ranges::find(accepted, *kind) == accepted.end())
+        return std::unexpected(std::string(unexpected_kind_message));
+    return entry_named(call, *rid, *kind);
+}
+
+// For the commands that take no `kind`: `rid` must name an entry of `kind`.
+std::expected<EntryRef, std::string> entry_of_kind(const Invocation& call, MenuEntryKind kind)
+{
+    auto rid = call.arg<uint32_t>("rid");
+    if (!rid)
+        return failure(rid);
+    return entry_named(call, *rid, kind);
+}
+
+constexpr std::initializer_list<MenuEntryKind> holders { MenuEntryKind::Menu, MenuEntryKind::Submenu };
+constexpr std::initializer_list<MenuEntryKind> labelled_kinds { MenuEntryKind::MenuItem,
+    MenuEntryKind::Predefined, MenuEntryKind::Submenu, MenuEntryKind::Check, MenuEntryKind::Icon };
+constexpr std::initializer_list<MenuEntryKind> switchable_kinds { MenuEntryKind::MenuItem,
+    MenuEntryKind::Submenu, MenuEntryKind::Check, MenuEntryKind::Icon };
+constexpr std::initializer_list<MenuEntryKind> shortcut_kinds { MenuEntryKind::MenuItem, MenuEntryKind::Check,
+    MenuEntryKind::Icon };
+constexpr std::initializer_list<MenuEntryKind> icon_kinds { MenuEntryKind::Submenu, MenuEntryKind::Icon };
+
+// Runs `work` on the main thread and answers its value.
+template<typename Work> auto on_main_thread(const Invocation& call, Work work)
+{
+    return bridge::run_on_main(call.services.shell(), std::move(work));
+}
+
+// An entry handed back to the page under a new rid in its table.
+json::Value created(const Invocation& call, const EntryRef& entry)
+{
+    uint32_t rid = call.services.resources().add(caller_table(call), entry);
+    return created_reference(rid, entry->id);
+}
+
+json::Value referenced(const Invocation& call, const EntryRef& entry)
+{
+    uint32_t rid = call.services.resources().add(caller_table(call), entry);
+    return item_reference(rid, entry->id, entry->kind);
+}
+
+void register_handlers(const Invocation& call, MenuState& menus, const BuildContext& context)
+{
+    for (const auto& [menu_id, channel] : context.handlers)
+        menus.set_handler(menu_id, channel, call.webview_label);
+}
+
+// The items of a command, with every handler a channel id.
+std::expected<std::vector<ItemDescription>, std::string> items_arg(const Invocation& call)
+{
+    auto items = call.arg<std::vector<ItemDescription>>("items");
+    if (!items)
+        return items;
+    if (auto handlers = check_handlers(*items); !handlers)
+        return std::unexpected(bridge::invalid_args_message("items", call.command, handlers.error()));
+    return items;
+}
+
+Command new_entry(Menus menus)
+{
+    return answering("new", [menus](const Invocation& call) -> Outcome {
+        auto kind = call.arg<MenuEntryKind>("kind");
+        if (!kind)
+            return failure(kind);
+        auto options = call.optional_arg<NewItemOptions>("options");
+        if (!options)
+            return failure(options);
+        auto handler = call.arg<bridge::ChannelId>("handler");
+        if (!handler)
+            return failure(handler);
+        NewItemOptions chosen = options->value_or(NewItemOptions {});
+        if (*kind == MenuEntryKind::Predefined && !chosen.item)
+            return std::unexpected(
+                bridge::invalid_args_message("options", call.command, json::missing_field("item")));
+        if (chosen.items) {
+            if (auto handlers = check_handlers(*chosen.items); !handlers)
+                return std::unexpected(
+                    bridge::invalid_args_message("options", call.command, handlers.error()));
+        }
+
+        BuildContext context { call.services.resources(), caller_table(call) };
+        auto entry = build_new(*kind, chosen, context);
+        if (!entry)
+            return failure(entry);
+        register_handlers(call, *menus, context);
+        menus->set_handler((*entry)->id, *handler, call.webview_label);
+        return created(call, *entry);
+    });
+}
+
+Outcome create_default(const Invocation& call)
+{
+    return created(call, standard_menu().menu);
+}
+
+// `append`, `prepend` and `insert`: the new items go in, in order, from the
+// index that `where` picks for the holder's current item count.
+template<typename Where> Command add_items(std::string_view name, Menus menus, Where where)
+{
+    return answering(name, [menus, where](const Invocation& call) -> Outcome {
+        auto holder = entry_arg(call, holders);
+        if (!holder)
+            return failure(holder);
+        auto descriptions = items_arg(call);
+        if (!descriptions)
+            return failure(descriptions);
+        auto position = where(call);
+        if (!position)
+            return failure(position);
+
+        BuildContext context { call.services.resources(), caller_table(call) };
+        auto entries = build_items(*descriptions, context);
+        if (!entries)
+            return failure(entries);
+        auto added = on_main_thread(call,
+            [menus, holder = *holder, entries = std::move(*entries),
+                position = *position]() -> std::expected<void, std::string> {
+                for (const auto& entry : entries) {
+                    if (reaches(entry, *holder))
+                        return std::unexpected(std::string(cycle_message));
+                }
+                size_t at = std::min(position.value_or(holder->items.size()), holder->items.size());
+                holder->items.insert(
+                    holder->items.begin() + static_cast<std::ptrdiff_t>(at), entries.begin(), entries.end());
+                menus->show_menus();
+                return {};
+            });
+        if (!added)
+            return failure(added);
+        if (!*added)
+            return failure(*added);
+        register_handlers(call, *menus, context);
+        return nullptr;
+    });
+}
+
+// Where `append` puts items: after the last one (nothing: the end).
+std::expected<std::optional<size_t>, std::string> at_end(const Invocation&)
+{
+    return std::nullopt;
+}
+
+std::expected<std::optional<size_t>, std::string> at_start(const Invocation&)
+{
+    return size_t { 0 };
+}
+
+// Past the end counts as the end.
+std::expected<std::optional<size_t>, std::string> at_position(const Invocation& call)
+{
+    auto position = call.arg<uint64_t>("position");
+    if (!position)
+        return failure(position);
+    return static_cast<size_t>(*position);
+}
+
+Command remove(Menus menus)
+{
+    return answering("remove", [menus](const Invocation& call) -> Outcome {
+        auto holder = entry_arg(call, holders);
+        if (!holder)
+            return failure(holder);
+        auto item = call.arg<std::tuple<uint32_t, MenuEntryKind>>("item");
+        if (!item)
+            return failure(item);
+        auto [rid, kind] = *item;
+        auto entry = entry_named(call, rid, kind);
+        if (!entry)
+            return failure(entry);
+        auto removed = on_main_thread(call, [menus, holder = *holder, entry = *entry]() -> bool {
+            auto found = std::ranges::find(holder->items, entry);
+            if (found == holder->items.end())
+                return false;
+            holder->items.erase(found);
+            menus->show_menus();
+            return true;
+        });
+        if (!removed)
+            return failure(removed);
+        if (!*removed)
+            return std::unexpected(std::string(not_a_child_message));
+        return nullptr;
+    });
+}
+
+Command remove_at(Menus menus)
+{
+    return answering("remove_at", [menus](const Invocation& call) -> Outcome {
+        auto holder = entry_arg(call, holders);
+        if (!holder)
+            return failure(holder);
+        auto position = call.arg<uint64_t>("position");
+        if (!position)
+            return failure(position);
+        auto removed = on_main_thread(call, [menus, holder = *holder, position = *position]() -> EntryRef {
+            if (position >= holder->items.size())
+                return nullptr;
+            EntryRef entry = holder->items[position];
+            holder->items.erase(holder->items.begin() + static_cast<std::ptrdiff_t>(position));
+            menus->show_menus();
+            return entry;
+        });
+        if (!removed)
+            return failure(removed);
+        if (!*removed)
+            return nullptr;
+        return referenced(call, *removed);
+    });
+}
+
+Outcome items(const Invocation& call)
+{
+    auto holder = entry_arg(call, holders);
+    if (!holder)
+        return failure(holder);
+    auto entries = on_main_thread(call, [holder = *holder] { return holder->items; });
+    if (!entries)
+        return failure(entries);
+    json::Value references = json::Value::array();
+    for (const auto& entry : *entries)
+        references.push_back(referenced(call, entry));
+    return references;
+}
+
+Outcome get(const Invocation& call)
+{
+    auto holder = entry_arg(call, holders);
+    if (!holder)
+        return failure(holder);
+    auto id = call.arg<std::string>("id");
+    if (!id)
+        return failure(id);
+    auto found = on_main_thread(call, [holder = *holder, id = std::move(*id)]() -> EntryRef {
+        auto match
+            = std::ranges::find_if(holder->items, [&id](const EntryRef& entry) { return entry->id == id; });
+        return match == holder->items.end() ? nullptr : *match;
+    });
+    if (!found)
+        return failure(found);
+    if (!*found)
+        return nullptr;
+    return referenced(call, *found);
+}
+
+// The window named by the optional argument `window`, or the caller's.
+std::expected<std::string, std::string> window_arg(const Invocation& call)
+{
+    auto label = call.optional_arg<std::string>("window");
+    if (!label)
+        return failure(label);
+    return label->value_or(call.window_label);
+}
+
+Command popup(Menus menus)
+{
+    return answering("popup", [menus](const Invocation& call) -> Outcome {
+        auto holder = entry_arg(call, holders);
+        if (!holder)
+            return failure(holder);
+        auto label = window_arg(call);
+        if (!label)
+            return failure(label);
+        auto at = call.optional_arg<Position>("at");
+        if (!at)
+            return failure(at);
+        platform::Shell& shell = call.services.shell();
+        return on_main(
+            call, [&shell, menus, holder = *holder, label = std::move(*label), at = *at]() -> Outcome {
+                platform::Window* window = find_window(shell, label);
+                if (!window)
+                    return std::unexpected(std::string(window_not_found_message));
+                std::optional<platform::LogicalPosition> place;
+                if (at)
+                    place = to_logical(*at, window->scale_factor());
+                menus->popup(*window, holder, place);
+                return nullptr;
+            });
+    });
+}
+
+Command set_as_app_menu(Menus menus)
+{
+    return answering("set_as_app_menu", [menus](const Invocation& call) -> Outcome {
+        auto menu = entry_of_kind(call, MenuEntryKind::Menu);
+        if (!menu)
+            return failure(menu);
+        auto replaced = on_main_thread(call, [menus, menu = *menu] { return menus->replace_app_menu(menu); });
+        if (!replaced)
+            return failure(replaced);
+        if (!*replaced)
+            return nullptr;
+        return created(call, *replaced);
+    });
+}
+
+Command set_as_window_menu(Menus menus)
+{
+    return answering("set_as_window_menu", [menus](const Invocation& call) -> Outcome {
+        auto menu = entry_of_kind(call, MenuEntryKind::Menu);
+        if (!menu)
+            return failure(menu);
+        auto label = window_arg(call);
+        if (!label)
+            return failure(label);
+        platform::Shell& shell = call.services.shell();
+        auto replaced = on_main_thread(call,
+            [&shell, menus, menu = *menu,
+                label = std::move(*label)]() -> std::expected<EntryRef, std::string> {
+                if (!find_window(shell, label))
+                    return std::unexpected(std::string(window_not_found_message));
+                return menus->replace_window_menu(label, menu);
+            });
+        if (!replaced)
+            return failure(replaced);
+        if (!*replaced)
+            return failure(*replaced);
+        if (!**replaced)
+            return nullptr;
+        return created(call, **replaced);
+    });
+}
+
+// A command that reads one thing of the entry on the main thread.
+template<typename Read>
+Command reading(std::string_view name, std::initializer_list<MenuEntryKind> accepted, Read read)
+{
+    return answering(name, [accepted, read](const Invocation& call) -> Outcome {
+        auto entry = entry_arg(call, accepted);
+        if (!entry)
+            return failure(entry);
+        auto value = on_main_thread(call, [entry = *entry, read] { return json::Value(read(*entry)); });
+        if (!value)
+            return failure(value);
+        return std::move(*value);
+    });
+}
+
+// A command that changes the entry on the main thread with the argument
+// `key`, read as T, and shows the menus again.
+template<typename T, typename Change>
+Command changing(std::string_view name, Menus menus, std::initializer_list<MenuEntryKind> accepted,
+    std::string_view key, Change change)
+{
+    return answering(name, [menus, accepted, key, change](const Invocation& call) -> Outcome {
+        auto entry = entry_arg(call, accepted);
+        if (!entry)
+            return failure(entry);
+        auto value = call.arg<T>(key);
+        if (!value)
+            return failure(value);
+        auto done = on_main_thread(call, [menus, entry = *entry, value = std::move(*value), change] {
+            change(*entry, value);
+            menus->show_menus();
+        });
+        if (!done)
+            return failure(done);
+        return nullptr;
+    });
+}
+
+Command set_accelerator(Menus menus)
+{
+    return answering("set_accelerator", [menus](const Invocation& call) -> Outcome {
+        auto entry = entry_arg(call, shortcut_kinds);
+        if (!entry)
+            return failure(entry);
+        auto text = call.optional_arg<std::string>("accelerator");
+        if (!text)
+            return failure(text);
+        std::optional<Accelerator> accelerator;
+        if (*text) {
+            auto parsed = parse_accelerator(**text);
+            if (!parsed)
+                return failure(parsed);
+            accelerator = std::move(*parsed);
+        }
+        auto done = on_main_thread(call, [menus, entry = *entry, accelerator = std::move(accelerator)] {
+            entry->accelerator = accelerator;
+            menus->show_menus();
+        });
+        if (!done)
+            return failure(done);
+        return nullptr;
+    });
+}
+
+Command set_icon(Menus menus)
+{
+    return answering("set_icon", [menus](const Invocation& call) -> Outcome {
+        auto entry = entry_arg(call, icon_kinds);
+        if (!entry)
+            return failure(entry);
+        auto icon = call.optional_arg<MenuIcon>("icon");
+        if (!icon)
+            return failure(icon);
+        std::optional<EntryIcon> used;
+        if (*icon) {
+            auto pixels
+                = icon_for_use(**icon, BuildContext { call.services.resources(), caller_table(call) });
+            if (!pixels)
+                return failure(pixels);
+            used = std::move(*pixels);
+        }
+        auto done = on_main_thread(call, [menus, entry = *entry, used = std::move(used)] {
+            entry->icon = used;
+            menus->show_menus();
+        });
+        if (!done)
+            return failure(done);
+        return nullptr;
+    });
+}
+
+Outcome is_checked(const Invocation& call)
+{
+    auto entry = entry_of_kind(call, MenuEntryKind::Check);
+    if (!entry)
+        return failure(entry);
+    auto checked = on_main_thread(call, [entry = *entry] { return entry->checked; });
+    if (!checked)
+        return failure(checked);
+    return *checked;
+}
+
+Command set_checked(Menus menus)
+{
+    return answering("set_checked", [menus](const Invocation& call) -> Outcome {
+        auto entry = entry_of_kind(call, MenuEntryKind::Check);
+        if (!entry)
+            return failure(entry);
+        auto checked = call.arg<bool>("checked");
+        if (!checked)
+            return failure(checked);
+        auto done = on_main_thread(call, [menus, entry = *entry, checked = *checked] {
+            entry->checked = checked;
+            menus->show_menus();
+        });
+        if (!done)
+            return failure(done);
+        return nullptr;
+    });
+}
+
+// Registers a submenu as the application's window or help menu.
+template<typename Register> Command registering(std::string_view name, Register register_submenu)
+{
+    return answering(name, [register_submenu](const Invocation& call) -> Outcome {
+        auto submenu = entry_of_kind(call, MenuEntryKind::Submenu);
+        if (!submenu)
+            return failure(submenu);
+        auto done
+            = on_main_thread(call, [submenu = *submenu, register_submenu] { register_submenu(submenu); });
+        if (!done)
+            return failure(done);
+        return nullptr;
+    });
+}
+
+} // namespace
+
+Module menu_module(std::shared_ptr<MenuState> menus)
+{
+    return Module(std::string(menu_module_name),
+        {
+            new_entry(menus),
+            answering("create_default", create_default),
+            add_items("append", menus, at_end),
+            add_items("prepend", menus, at_start),
+            add_items("insert", menus, at_position),
+            remove(menus),
+            remove_at(menus),
+            answering("items", items),
+            answering("get", get),
+            popup(menus),
+            set_as_app_menu(menus),
+            set_as_window_menu(menus),
+            reading("text", labelled_kinds, [](const MenuEntry& entry) { return entry.text; }),
+            changing<std::string>("set_text", menus, labelled_kinds, "text",
+                [](MenuEntry& entry, const std::string& text) { entry.text = strip_mnemonics(text); }),
+            reading("is_enabled", switchable_kinds, [](const MenuEntry& entry) { return entry.enabled; }),
+            changing<bool>("set_enabled", menus, switchable_kinds, "enabled",
+                [](MenuEntry& entry, bool enabled) { entry.enabled = enabled; }),
+            set_accelerator(menus),
+            set_icon(menus),
+            answering("is_checked", is_checked),
+            set_checked(menus),
+            registering("set_as_windows_menu_for_nsapp",
+                [menus](const EntryRef& submenu) { menus->set_windows_menu(submenu); }),
+            registering("set_as_help_menu_for_nsapp",
+                [menus](const EntryRef& submenu) { menus->set_help_menu(submenu); }),
+        });
+}
+
+} // namespace pelmora::commands

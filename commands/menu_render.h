@@ -1,0 +1,21 @@
+#pragma once
+
+// What the window shell is handed to draw a menu: the items of a menu or
+// submenu as a tree of plain values. Main thread.
+
+#include <vector>
+
+#include "commands/menu_entry.h"
+#include "platform/menu.h"
+
+namespace pelmora::commands::menu {
+
+// Drawn trees stop at this many items, and at max_item_nesting levels, so
+// menus that share submenus many times over cannot exhaust memory.
+inline constexpr size_t max_drawn_items = 10000;
+
+// The items of `holder` (a Menu or Submenu), in menu order. Icon pixels are
+// borrowed from the entries: use the tree before the entries change.
+std::vector<platform::MenuNode> render_items(const MenuEntry& holder);
+
+} // namespace pelmora::commands::menu

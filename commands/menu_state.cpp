@@ -1,0 +1,195 @@
+#include "commands/menu_state.h"
+
+#include "commands/menu_render.h"
+#include "config/default_icon.h"
+#include "config/identity.h"
+
+namespace pelmora::commands::menu {
+
+MenuState::MenuState(const bridge::Services& services, std::function<void()> quit)
+    : services_(services)
+    , quit_(std::move(quit))
+{
+}
+
+void MenuState::set_handler(const std::string& menu_id, bridge::ChannelId channel, std::string webview_label)
+{
+    auto opened = services_.open_channel(channel, std::move(webview_label));
+    std::shared_ptr<bridge::Channel> replaced;
+    std::lock_guard lock(handlers_mutex_);
+    replaced = std::exchange(handlers_[menu_id], std::move(opened));
+}
+
+bool MenuState::has_handler(const std::string& menu_id) const
+{
+    std::lock_guard lock(handlers_mutex_);
+    return handlers_.contains(menu_id);
+}
+
+EntryRef MenuState::replace_app_menu(EntryRef menu)
+{
+    EntryRef replaced = std::exchange(app_menu_, std::move(menu));
+    show_menus();
+    return replaced;
+}
+
+EntryRef MenuState::replace_window_menu(const std::string& window_label, EntryRef menu)
+{
+    EntryRef replaced = std::exchange(window_menus_[window_label], std::move(menu));
+    show_menus();
+    return replaced;
+}
+
+EntryRef MenuState::window_menu(std::string_view window_label) const
+{
+    auto found = window_menus_.find(window_label);
+    return found == window_menus_.end() ? nullptr : found->second;
+}
+
+EntryRef MenuState::shown_in(std::string_view window_label) const
+{
+    EntryRef own = window_menu(window_label);
+    return own ? own : app_menu_;
+}
+
+void MenuState::show_menus()
+{
+    for (platform::Window* window : services_.shell().windows())
+        show_menu_of(*window);
+}
+
+void MenuState::show_menu_of(platform::Window& window)
+{
+    EntryRef menu = shown_in(window.label());
+    window.set_menu_bar(menu ? platform::MenuBar { render_items(*menu) } : std::nullopt);
+}
+
+void MenuState::window_destroyed(std::string_view window_label)
+{
+    if (auto found = window_menus_.find(window_label); found != window_menus_.end())
+        window_menus_.erase(found);
+    if (auto found = popups_.find(window_label); found != popups_.end())
+        popups_.erase(found);
+}
+
+void MenuState::popup(platform::Window& window, EntryRef holder, std::optional<platform::LogicalPosition> at)
+{
+    auto items = render_items(*holder);
+    popups_.insert_or_assign(window.label(), std::move(holder));
+    window.popup_menu(items, at);
+}
+
+void MenuState::activate(platform::Window& window, uint64_t key)
+{
+    EntryRef entry = find_by_key(shown_in(window.label()), key);
+    if (!entry) {
+        auto popup = popups_.find(window.label());
+        if (popup != popups_.end())
+            entry = find_by_key(popup->second, key);
+    }
+    // A menu that changed while it was open may name an item that is gone.
+    if (!entry || !entry->enabled || entry->holds_items())
+        return;
+    if (entry->kind == MenuEntryKind::Predefined)
+        return carry_out(*entry, window); // `window` may be gone afterwards
+    if (entry->kind == MenuEntryKind::Check) {
+        entry->checked = !entry->checked;
+        show_menus();
+    }
+    send_to_handler(entry->id);
+}
+
+void MenuState::send_to_handler(const std::string& menu_id)
+{
+    std::shared_ptr<bridge::Channel> channel;
+    {
+        std::lock_guard lock(handlers_mutex_);
+        auto found = handlers_.find(menu_id);
+        if (found == handlers_.end())
+            return;
+        channel = found->second;
+    }
+    (void)channel->send(json::Value(menu_id));
+}
+
+namespace {
+
+platform::AboutPanel about_panel(const AboutDetails& details)
+{
+    // What the record leaves out comes from the application's own identity,
+    // as the system takes it from the application bundle.
+    platform::AboutPanel panel;
+    const auto& record = details.record;
+    panel.name = record && record->name ? *record->name : std::string(config::product_name);
+    panel.version = record && record->version ? *record->version : std::string(config::version_text);
+    if (record) {
+        panel.short_version = record->short_version;
+        panel.copyright = record->copyright;
+        panel.credits = record->credits;
+    }
+    panel.icon = details.icon ? details.icon->view() : config::default_window_icon();
+    return panel;
+}
+
+void toggle_maximized(platform::Window& window)
+{
+    if (window.is_maximized())
+        window.unmaximize();
+    else
+        window.maximize();
+}
+
+} // namespace
+
+void MenuState::carry_out(const MenuEntry& entry, platform::Window& window)
+{
+    platform::Shell& shell = services_.shell();
+    switch (*entry.predefined) {
+    case PredefinedItem::Copy:
+        return window.run_editing_command(platform::EditingCommand::Copy);
+    case PredefinedItem::Cut:
+        return window.run_editing_command(platform::EditingCommand::Cut);
+    case PredefinedItem::Paste:
+        return window.run_editing_command(platform::EditingCommand::Paste);
+    case PredefinedItem::SelectAll:
+        return window.run_editing_command(platform::EditingCommand::SelectAll);
+    case PredefinedItem::Undo:
+        return window.run_editing_command(platform::EditingCommand::Undo);
+    case PredefinedItem::Redo:
+        return window.run_editing_command(platform::EditingCommand::Redo);
+    case PredefinedItem::Minimize:
+        return window.minimize();
+    case PredefinedItem::Maximize:
+        return toggle_maximized(window);
+    case PredefinedItem::Fullscreen:
+        return window.set_fullscreen(!window.is_fullscreen());
+    case PredefinedItem::Hide:
+        // Hiding a window outright would leave a Linux desktop nothing to bring
+        // it back by; minimized windows come back from the task bar.
+        for (platform::Window* each : shell.windows())
+            if (each->is_visible())
+                each->minimize();
+        return;
+    case PredefinedItem::BringAllToFront:
+        for (platform::Window* each : shell.windows())
+            if (each != &window && each->is_visible())
+                each->set_focus();
+        return window.set_focus();
+    case PredefinedItem::CloseWindow:
+        // The close button's path: the window may be destroyed by the time this returns.
+        return window.request_close();
+    case PredefinedItem::Quit:
+        return quit_();
+    case PredefinedItem::About:
+        return shell.show_about_panel(about_panel(entry.about.value_or(AboutDetails {})), &window);
+    case PredefinedItem::Separator:
+    case PredefinedItem::Services:
+    case PredefinedItem::HideOthers:
+    case PredefinedItem::ShowAll:
+        // Other applications are the desktop's business, and Linux desktops
+        // have no services menu: nothing to do.
+        return;
+    }
+}
+
+} // namespace pelmora::commands::menu
