@@ -2,6 +2,7 @@
 
 #include "app/fatal_report.h"
 #include "base/random.h"
+#include "shell/application_menu.h"
 #include "shell/content_scheme.h"
 
 #include <iostream>
@@ -16,13 +17,6 @@ struct Builder {
     std::string invoke_key;
     SetupHook setup_hook;
 };
-
-// The standard application menu is installed here, before any window exists,
-// once the menu code is there. Nothing to install yet.
-std::expected<void, std::string> install_application_menu(Application&)
-{
-    return {};
-}
 
 class Sequence {
 public:
@@ -121,7 +115,7 @@ private:
         if (auto initialized = app.shell().initialize(); !initialized)
             return initialized;
         step("application menu");
-        if (auto menu = install_application_menu(app); !menu)
+        if (auto menu = shell::install_application_menu(app.shell(), app.menus()); !menu)
             return menu;
         // Schemes go in before any web view exists.
         step("content scheme");

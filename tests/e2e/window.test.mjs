@@ -6,9 +6,16 @@ import { Session, reportScript, skipReason } from "./harness.mjs";
 
 const page = `<!doctype html><title>hosted</title>${reportScript}
 <script>
-addEventListener('load', () => report('loaded', {
-  href: location.href, isPelmora: window.isPelmora === true,
-  width: innerWidth, height: innerHeight, dpr: devicePixelRatio }));
+addEventListener('load', async () => {
+  // The menu bar sits in the window above the content area: the content's top
+  // lies that far below the window's.
+  const invoke = window.__PELMORA_INTERNALS__.invoke;
+  const inner = await invoke('plugin:window|inner_position');
+  const outer = await invoke('plugin:window|outer_position');
+  report('loaded', {
+    href: location.href, isPelmora: window.isPelmora === true,
+    width: innerWidth, height: innerHeight, dpr: devicePixelRatio, menuBar: inner.y - outer.y });
+});
 addEventListener('resize', () => report('resized', { width: innerWidth, height: innerHeight }));
 </script>`;
 
@@ -25,8 +32,11 @@ test("the main window shows the hosted app, centred, at 1280 x 800", { skip: ski
   assert.equal(ids.length, 1, "exactly one window");
   const geometry = await session.geometry(ids[0]);
   // No window manager runs under Xvfb: the work area is the whole 1920 x 1080 screen.
+  // The window is placed by its content size; the menu bar adds to its height.
   assert.equal(geometry.x, Math.trunc((1920 - 1280) / 2));
   assert.equal(geometry.y, Math.trunc((1080 - 800) / 2));
+  assert.ok(loaded.menuBar > 0 && loaded.menuBar < 60, `menu bar of ${loaded.menuBar} pixels`);
+  assert.deepEqual([geometry.width, geometry.height], [1280, 800 + loaded.menuBar]);
   await session.screenshot("main-window");
 });
 
@@ -86,5 +96,7 @@ test("centring on a 2880 x 1750 screen at scale 2", { skip: skipReason() }, asyn
   // Work area 1440 x 875 logical: (2880 - 2560) / 2 = 160 and (1750 - 1600) / 2 = 75 physical.
   assert.equal(geometry.x, 160);
   assert.ok(Math.abs(geometry.y - 75) <= 1, `y is ${geometry.y}`);
-  assert.deepEqual([geometry.width, geometry.height], [2560, 1600]);
+  // The content is 2560 x 1600 physical pixels; the menu bar adds to the window's height.
+  assert.ok(loaded.menuBar > 0, `menu bar of ${loaded.menuBar} pixels`);
+  assert.deepEqual([geometry.width, geometry.height], [2560, 1600 + loaded.menuBar]);
 });

@@ -1,0 +1,219 @@
+// The menu bar in the real client: the standard application menu above the
+// page, its editing items acting on a text field of the page, Close Window and
+// Quit from the keyboard, the About dialog, and menus that a page builds and
+// hears back from.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { setTimeout as sleep } from "node:timers/promises";
+import { Session, reportScript, skipReason } from "./harness.mjs";
+
+// `steps` runs once the page has loaded, with `invoke`, `listen` and
+// `channel` at hand; a failure is reported as "failed".
+function pageWith(steps, body = "") {
+  return `<!doctype html><title>menus</title>${reportScript}
+${body}
+<script>
+const bridge = window.__PELMORA_INTERNALS__;
+const invoke = bridge.invoke;
+const channel = (handler) => "__CHANNEL__:" + bridge.transformCallback(handler);
+function listen(event, target, handler) {
+  return invoke("plugin:event|listen", { event, target, handler: bridge.transformCallback(handler) });
+}
+addEventListener("load", async () => {
+  try {
+    ${steps}
+  } catch (error) {
+    report("failed", String(error));
+  }
+});
+</script>`;
+}
+
+async function start(t, steps, body) {
+  const session = await Session.start({ page: pageWith(steps, body) });
+  t.after(() => session.stop());
+  return session;
+}
+
+// Keys go to the focused window; without a window manager the client's
+// window is focused by hand.
+async function keys(session, ...names) {
+  const [id] = await session.windowId("Pelmora");
+  await session.x("xdotool", "windowfocus", "--sync", id);
+  for (const name of names) {
+    await session.x("xdotool", "key", "--clearmodifiers", name);
+    await sleep(150);
+  }
+}
+
+// Opens the menu bar from the keyboard (F10 opens the first menu, with no item
+// selected), then walks it: `right` menus to the right, then `down` items from
+// the top or `up` items from the bottom.
+async function chooseFromMenuBar(session, { right = 0, down = 0, up = 0 }) {
+  await keys(session, "F10", ...Array(right).fill("Right"), ...Array(down).fill("Down"), ...Array(up).fill("Up"),
+    "Return");
+}
+
+test("the standard menu bar sits above a 1280 x 800 page", { skip: skipReason() }, async (t) => {
+  const session = await start(t, `
+    report("loaded", {
+      width: innerWidth, height: innerHeight,
+      inner: await invoke("plugin:window|inner_size"),
+      innerPosition: await invoke("plugin:window|inner_position"),
+      outerPosition: await invoke("plugin:window|outer_position"),
+    });`);
+  const loaded = await session.report("loaded");
+  assert.deepEqual(session.reports("failed"), []);
+  assert.deepEqual([loaded.width, loaded.height], [1280, 800]);
+  assert.deepEqual(loaded.inner, { width: 1280, height: 800 });
+  const bar = loaded.innerPosition.y - loaded.outerPosition.y;
+  assert.ok(bar > 10 && bar < 60, `menu bar of ${bar} pixels`);
+
+  const [id] = await session.windowId("Pelmora");
+  const geometry = await session.geometry(id);
+  assert.deepEqual([geometry.width, geometry.height], [1280, 800 + bar]);
+  await session.screenshot("menu-bar");
+
+  await keys(session, "F10");
+  await sleep(300);
+  await session.screenshot("menu-bar-application-menu-open");
+  await keys(session, "Right", "Right");
+  await sleep(300);
+  await session.screenshot("menu-bar-edit-menu-open");
+  await keys(session, "Escape", "Escape");
+});
+
+const fields = `<input id="a" autofocus><input id="b">`;
+const watchFields = `
+  const a = document.getElementById("a");
+  const b = document.getElementById("b");
+  b.addEventListener("input", () => report("b", b.value));
+  a.focus();
+  report("ready", document.activeElement.id);`;
+
+test("Select All, Copy and Paste from the Edit menu act on the page's text fields", { skip: skipReason() },
+  async (t) => {
+    const session = await start(t, watchFields, fields);
+    assert.equal(await session.report("ready"), "a");
+    await keys(session);
+    await session.x("xdotool", "type", "--delay", "20", "through the menu");
+
+    // Edit: Undo, Redo, -, Cut, Copy, Paste, Select All.
+    await chooseFromMenuBar(session, { right: 2, up: 1 }); // Select All
+    await chooseFromMenuBar(session, { right: 2, up: 3 }); // Copy
+    await keys(session, "Tab");
+    await chooseFromMenuBar(session, { right: 2, up: 2 }); // Paste
+    assert.equal(await session.report("b"), "through the menu");
+    assert.deepEqual(session.reports("failed"), []);
+  });
+
+test("Ctrl+A, Ctrl+C and Ctrl+V reach the page first and copy between fields", { skip: skipReason() },
+  async (t) => {
+    const session = await start(t, `
+      document.addEventListener("keydown", (event) => {
+        if (event.ctrlKey && event.key !== "Control") report("keydown", event.key);
+      });
+      ${watchFields}`, fields);
+    assert.equal(await session.report("ready"), "a");
+    await keys(session);
+    await session.x("xdotool", "type", "--delay", "20", "by the keys");
+    await keys(session, "ctrl+a", "ctrl+c", "Tab", "ctrl+v");
+    assert.equal(await session.report("b"), "by the keys");
+    // The page saw each shortcut as a key press of its own.
+    assert.deepEqual(session.reports("keydown"), ["a", "c", "v"]);
+  });
+
+test("Ctrl+W closes the window when no page listens, ending with status 0", { skip: skipReason() },
+  async (t) => {
+    const session = await start(t, `report("loaded", true);`);
+    await session.report("loaded");
+    await keys(session, "ctrl+w");
+    assert.deepEqual(await session.exitStatus(), { code: 0, signal: null });
+  });
+
+test("Ctrl+W with a close-request listener keeps the window; Ctrl+Q still quits with 0", { skip: skipReason() },
+  async (t) => {
+    const session = await start(t, `
+      await listen("pelmora://close-requested", { kind: "Window", label: "main" },
+        (message) => report("close-requested", message.event));
+      report("listening", true);`);
+    await session.report("listening");
+    await keys(session, "ctrl+w");
+    assert.equal(await session.report("close-requested"), "pelmora://close-requested");
+    await sleep(500);
+    assert.equal(session.client.exitCode, null, "the client is still running");
+    assert.equal((await session.windowId("Pelmora")).length, 1);
+
+    await keys(session, "ctrl+q");
+    assert.deepEqual(await session.exitStatus(), { code: 0, signal: null });
+    // Quit asks no one: the page heard one close request only.
+    assert.equal(session.reports("close-requested").length, 1);
+  });
+
+test("Quit from the menu ends the process with status 0", { skip: skipReason() }, async (t) => {
+  const session = await start(t, `report("loaded", true);`);
+  await session.report("loaded");
+  // The application menu: About, -, Services, -, Hide, Hide Others, -, Quit.
+  await chooseFromMenuBar(session, { up: 1 });
+  assert.deepEqual(await session.exitStatus(), { code: 0, signal: null });
+});
+
+test("About opens the toolkit's About dialog with name and version", { skip: skipReason() }, async (t) => {
+  const session = await start(t, `report("loaded", true);`);
+  await session.report("loaded");
+  await chooseFromMenuBar(session, { down: 1 }); // About is the first item
+  const [dialog] = await session.windowId("About Pelmora");
+  assert.ok(dialog);
+  await sleep(300);
+  await session.screenshot("about-dialog");
+  assert.deepEqual(session.reports("failed"), []);
+});
+
+test("a page's window menu reports its item's id through the handler", { skip: skipReason() }, async (t) => {
+  const session = await start(t, `
+    const handler = channel((message) => report("picked", message));
+    const [rid, id] = await invoke("plugin:menu|new", { kind: "Menu", handler, options: { items: [
+      { text: "&Page", items: [
+        { id: "ping", text: "Ping", accelerator: "CmdOrCtrl+Shift+P", handler },
+        { id: "check", text: "Check", checked: false, handler },
+      ] },
+    ] } });
+    const replaced = await invoke("plugin:menu|set_as_window_menu", { rid });
+    report("installed", { id, replaced });`);
+  const installed = await session.report("installed");
+  assert.deepEqual(session.reports("failed"), []);
+  assert.equal(installed.replaced, null, "the window had no menu of its own");
+  await sleep(300);
+  await session.screenshot("menu-bar-page-menu");
+
+  // By its shortcut, then from the menu bar.
+  await keys(session, "ctrl+shift+p");
+  assert.deepEqual(await session.report("picked"), { message: "ping", index: 0 });
+  await chooseFromMenuBar(session, { up: 1 }); // Check, the last item
+  // Each item has a channel of its own, counting from 0.
+  assert.deepEqual(await session.report("picked", { count: 2 }), { message: "check", index: 0 });
+});
+
+test("a context menu pops up where the page asks and reports the click", { skip: skipReason() }, async (t) => {
+  const session = await start(t, `
+    const handler = channel((message) => report("picked", message));
+    const [rid] = await invoke("plugin:menu|new", { kind: "Menu", handler, options: { items: [
+      { id: "first", text: "First choice", handler },
+      { id: "second", text: "Second choice", handler },
+    ] } });
+    report("place", {
+      inner: await invoke("plugin:window|inner_position"),
+    });
+    await invoke("plugin:menu|popup", { rid, kind: "Menu", at: { Logical: { x: 200, y: 150 } } });
+    report("shown", true);`);
+  const { inner } = await session.report("place");
+  await session.report("shown");
+  await sleep(500);
+  await session.screenshot("context-menu");
+  // The first item's row starts at the requested point; aim into it.
+  await session.x("xdotool", "mousemove", String(inner.x + 200 + 30), String(inner.y + 150 + 12));
+  await sleep(200);
+  await session.x("xdotool", "click", "1");
+  assert.deepEqual(await session.report("picked"), { message: "first", index: 0 });
+  assert.deepEqual(session.reports("failed"), []);
+});
