@@ -159,22 +159,16 @@ std::expected<EntryIcon, std::string> icon_for_use(const MenuIcon& icon, const B
 
 std::expected<void, std::string> check_handlers(std::span<const ItemDescription> descriptions)
 {
-    for (const auto& description : descriptions) {
-        auto checked = std::visit(
+    return check_each(descriptions, [](const ItemDescription& description) {
+        return std::visit(
             [](const auto& shape) -> std::expected<void, std::string> {
-                using Shape = std::decay_t<decltype(shape)>;
-                if constexpr (std::is_same_v<Shape, SubmenuDescription>)
-                    return check_handlers(shape.items);
-                else if constexpr (requires { shape.handler; })
+                if constexpr (requires { shape.handler; })
                     return check_handler(shape.handler);
                 else
                     return {};
             },
             description.shape);
-        if (!checked)
-            return checked;
-    }
-    return {};
+    });
 }
 
 std::expected<std::vector<EntryRef>, std::string> build_items(

@@ -39,24 +39,32 @@ std::expected<void, std::string> check_accelerator(const std::optional<std::stri
 
 } // namespace
 
-std::expected<void, std::string> check_accelerators(std::span<const ItemDescription> items)
+std::expected<void, std::string> check_each(
+    std::span<const ItemDescription> items, const DescriptionCheck& check)
 {
     for (const auto& description : items) {
-        auto checked = std::visit(
+        if (auto checked = check(description); !checked)
+            return checked;
+        if (const auto* submenu = std::get_if<SubmenuDescription>(&description.shape)) {
+            if (auto checked = check_each(submenu->items, check); !checked)
+                return checked;
+        }
+    }
+    return {};
+}
+
+std::expected<void, std::string> check_accelerators(std::span<const ItemDescription> items)
+{
+    return check_each(items, [](const ItemDescription& description) {
+        return std::visit(
             [](const auto& shape) -> std::expected<void, std::string> {
-                using Shape = std::decay_t<decltype(shape)>;
-                if constexpr (std::is_same_v<Shape, SubmenuDescription>)
-                    return check_accelerators(shape.items);
-                else if constexpr (requires { shape.accelerator; })
+                if constexpr (requires { shape.accelerator; })
                     return check_accelerator(shape.accelerator);
                 else
                     return {};
             },
             description.shape);
-        if (!checked)
-            return checked;
-    }
-    return {};
+    });
 }
 
 } // namespace pelmora::commands::menu

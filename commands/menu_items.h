@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -113,6 +114,11 @@ inline constexpr size_t max_item_nesting = 64;
 
 // The label to display: each single "&" removed, "&&" written as one "&".
 std::string strip_mnemonics(std::string_view text);
+
+// Runs `check` on each description, the items of submenus included, in order,
+// and answers the first failure.
+using DescriptionCheck = std::function<std::expected<void, std::string>(const ItemDescription&)>;
+std::expected<void, std::string> check_each(std::span<const ItemDescription>, const DescriptionCheck& check);
 
 // The first invalid accelerator among the descriptions (submenus included), as its
 // "menu error: ..." message; nothing when all are valid.

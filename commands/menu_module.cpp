@@ -388,6 +388,19 @@ Command reading(std::string_view name, std::initializer_list<MenuEntryKind> acce
     });
 }
 
+// Applies `change` to the entry on the main thread and shows the menus again.
+template<typename Change>
+Outcome change_entry(const Invocation& call, const Menus& menus, EntryRef entry, Change change)
+{
+    auto done = on_main_thread(call, [menus, entry = std::move(entry), change = std::move(change)] {
+        change(*entry);
+        menus->show_menus();
+    });
+    if (!done)
+        return failure(done);
+    return nullptr;
+}
+
 // A command that changes the entry on the main thread with the argument
 // `key`, read as T, and shows the menus again.
 template<typename T, typename Change>
@@ -401,13 +414,8 @@ Command changing(std::string_view name, Menus menus, std::initializer_list<MenuE
         auto value = call.arg<T>(key);
         if (!value)
             return failure(value);
-        auto done = on_main_thread(call, [menus, entry = *entry, value = std::move(*value), change] {
-            change(*entry, value);
-            menus->show_menus();
-        });
-        if (!done)
-            return failure(done);
-        return nullptr;
+        return change_entry(call, menus, *entry,
+            [value = std::move(*value), change](MenuEntry& changed) { change(changed, value); });
     });
 }
 
@@ -427,13 +435,9 @@ Command set_accelerator(Menus menus)
                 return failure(parsed);
             accelerator = std::move(*parsed);
         }
-        auto done = on_main_thread(call, [menus, entry = *entry, accelerator = std::move(accelerator)] {
-            entry->accelerator = accelerator;
-            menus->show_menus();
+        return change_entry(call, menus, *entry, [accelerator = std::move(accelerator)](MenuEntry& changed) {
+            changed.accelerator = accelerator;
         });
-        if (!done)
-            return failure(done);
-        return nullptr;
     });
 }
 
@@ -454,13 +458,8 @@ Command set_icon(Menus menus)
                 return failure(pixels);
             used = std::move(*pixels);
         }
-        auto done = on_main_thread(call, [menus, entry = *entry, used = std::move(used)] {
-            entry->icon = used;
-            menus->show_menus();
-        });
-        if (!done)
-            return failure(done);
-        return nullptr;
+        return change_entry(
+            call, menus, *entry, [used = std::move(used)](MenuEntry& changed) { changed.icon = used; });
     });
 }
 
@@ -484,13 +483,8 @@ Command set_checked(Menus menus)
         auto checked = call.arg<bool>("checked");
         if (!checked)
             return failure(checked);
-        auto done = on_main_thread(call, [menus, entry = *entry, checked = *checked] {
-            entry->checked = checked;
-            menus->show_menus();
-        });
-        if (!done)
-            return failure(done);
-        return nullptr;
+        return change_entry(
+            call, menus, *entry, [checked = *checked](MenuEntry& changed) { changed.checked = checked; });
     });
 }
 

@@ -131,6 +131,26 @@ platform::AboutPanel about_panel(const AboutDetails& details)
     return panel;
 }
 
+std::optional<platform::EditingCommand> editing_command(PredefinedItem item)
+{
+    switch (item) {
+    case PredefinedItem::Undo:
+        return platform::EditingCommand::Undo;
+    case PredefinedItem::Redo:
+        return platform::EditingCommand::Redo;
+    case PredefinedItem::Cut:
+        return platform::EditingCommand::Cut;
+    case PredefinedItem::Copy:
+        return platform::EditingCommand::Copy;
+    case PredefinedItem::Paste:
+        return platform::EditingCommand::Paste;
+    case PredefinedItem::SelectAll:
+        return platform::EditingCommand::SelectAll;
+    default:
+        return std::nullopt;
+    }
+}
+
 void toggle_maximized(platform::Window& window)
 {
     if (window.is_maximized())
@@ -144,19 +164,9 @@ void toggle_maximized(platform::Window& window)
 void MenuState::carry_out(const MenuEntry& entry, platform::Window& window)
 {
     platform::Shell& shell = services_.shell();
+    if (auto editing = editing_command(*entry.predefined))
+        return window.run_editing_command(*editing);
     switch (*entry.predefined) {
-    case PredefinedItem::Copy:
-        return window.run_editing_command(platform::EditingCommand::Copy);
-    case PredefinedItem::Cut:
-        return window.run_editing_command(platform::EditingCommand::Cut);
-    case PredefinedItem::Paste:
-        return window.run_editing_command(platform::EditingCommand::Paste);
-    case PredefinedItem::SelectAll:
-        return window.run_editing_command(platform::EditingCommand::SelectAll);
-    case PredefinedItem::Undo:
-        return window.run_editing_command(platform::EditingCommand::Undo);
-    case PredefinedItem::Redo:
-        return window.run_editing_command(platform::EditingCommand::Redo);
     case PredefinedItem::Minimize:
         return window.minimize();
     case PredefinedItem::Maximize:
@@ -182,12 +192,9 @@ void MenuState::carry_out(const MenuEntry& entry, platform::Window& window)
         return quit_();
     case PredefinedItem::About:
         return shell.show_about_panel(about_panel(entry.about.value_or(AboutDetails {})), &window);
-    case PredefinedItem::Separator:
-    case PredefinedItem::Services:
-    case PredefinedItem::HideOthers:
-    case PredefinedItem::ShowAll:
-        // Other applications are the desktop's business, and Linux desktops
-        // have no services menu: nothing to do.
+    default:
+        // Separators; and other applications are the desktop's business (Hide
+        // Others, Show All), and Linux desktops have no services menu.
         return;
     }
 }

@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -314,29 +315,12 @@ void PopupMenuView::open(std::optional<GdkRectangle> at)
 
 void run_editing_command(GtkWidget* view, EditingCommand command)
 {
-    const char* name = nullptr;
-    switch (command) {
-    case EditingCommand::Undo:
-        name = WEBKIT_EDITING_COMMAND_UNDO;
-        break;
-    case EditingCommand::Redo:
-        name = WEBKIT_EDITING_COMMAND_REDO;
-        break;
-    case EditingCommand::Cut:
-        name = WEBKIT_EDITING_COMMAND_CUT;
-        break;
-    case EditingCommand::Copy:
-        name = WEBKIT_EDITING_COMMAND_COPY;
-        break;
-    case EditingCommand::Paste:
-        name = WEBKIT_EDITING_COMMAND_PASTE;
-        break;
-    case EditingCommand::SelectAll:
-        name = WEBKIT_EDITING_COMMAND_SELECT_ALL;
-        break;
-    }
-    if (view && WEBKIT_IS_WEB_VIEW(view) && name)
-        webkit_web_view_execute_editing_command(WEBKIT_WEB_VIEW(view), name);
+    // In the order of EditingCommand.
+    constexpr std::array<const char*, 6> names { WEBKIT_EDITING_COMMAND_UNDO, WEBKIT_EDITING_COMMAND_REDO,
+        WEBKIT_EDITING_COMMAND_CUT, WEBKIT_EDITING_COMMAND_COPY, WEBKIT_EDITING_COMMAND_PASTE,
+        WEBKIT_EDITING_COMMAND_SELECT_ALL };
+    if (view && WEBKIT_IS_WEB_VIEW(view))
+        webkit_web_view_execute_editing_command(WEBKIT_WEB_VIEW(view), names[static_cast<size_t>(command)]);
 }
 
 void show_about_dialog(const AboutPanel& panel, GtkWindow* parent, GtkWidget** shown)
