@@ -255,7 +255,10 @@ MenuBarView::~MenuBarView()
 {
     activation_->pick = nullptr;
     view_.reset();
-    gtk_window_remove_accel_group(window_, accelerators_);
+    // A destroyed window has let its accelerator groups go already.
+    GSList* attached = gtk_accel_groups_from_object(G_OBJECT(window_));
+    if (g_slist_find(attached, accelerators_))
+        gtk_window_remove_accel_group(window_, accelerators_);
     g_object_unref(accelerators_);
     g_object_unref(bar_);
 }
@@ -303,14 +306,25 @@ PopupMenuView::~PopupMenuView()
 void PopupMenuView::open(std::optional<GdkRectangle> at)
 {
     GdkWindow* surface = gtk_widget_get_window(window_);
-    if (!surface || view_->size() == 0)
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!surface || !pointer || view_->size() == 0)
         return;
+    // Pages ask from a task of the main loop, not from an input event: the
+    // menu is given a press of the pointer over the window to open from (and
+    // to find the pointer by).
+    GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
+    trigger->button.window = GDK_WINDOW(g_object_ref(surface));
+    trigger->button.time = gtk_get_current_event_time();
+    trigger->button.button = GDK_BUTTON_SECONDARY;
+    gdk_event_set_device(trigger, pointer);
     if (at) {
         gtk_menu_popup_at_rect(
-            GTK_MENU(menu_), surface, &*at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+            GTK_MENU(menu_), surface, &*at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
     } else {
-        gtk_menu_popup_at_pointer(GTK_MENU(menu_), nullptr);
+        gtk_menu_popup_at_pointer(GTK_MENU(menu_), trigger);
     }
+    gdk_event_free(trigger);
 }
 
 void run_editing_command(GtkWidget* view, EditingCommand command)

@@ -656,6 +656,7 @@ void WindowImpl::set_cursor_position(LogicalPosition position)
     int x = 0;
     int y = 0;
     gdk_window_get_origin(surface, &x, &y);
+    y += menu_bar_->height(); // the content area starts below the menu bar
     gdk_device_warp(
         pointer, gdk_window_get_screen(surface), x + to_pixels(position.x), y + to_pixels(position.y));
 }

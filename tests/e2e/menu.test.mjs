@@ -194,26 +194,41 @@ test("a page's window menu reports its item's id through the handler", { skip: s
   assert.deepEqual(await session.report("picked", { count: 2 }), { message: "check", index: 0 });
 });
 
-test("a context menu pops up where the page asks and reports the click", { skip: skipReason() }, async (t) => {
-  const session = await start(t, `
-    const handler = channel((message) => report("picked", message));
-    const [rid] = await invoke("plugin:menu|new", { kind: "Menu", handler, options: { items: [
-      { id: "first", text: "First choice", handler },
-      { id: "second", text: "Second choice", handler },
-    ] } });
-    report("place", {
-      inner: await invoke("plugin:window|inner_position"),
-    });
-    await invoke("plugin:menu|popup", { rid, kind: "Menu", at: { Logical: { x: 200, y: 150 } } });
-    report("shown", true);`);
-  const { inner } = await session.report("place");
-  await session.report("shown");
-  await sleep(500);
-  await session.screenshot("context-menu");
-  // The first item's row starts at the requested point; aim into it.
-  await session.x("xdotool", "mousemove", String(inner.x + 200 + 30), String(inner.y + 150 + 12));
-  await sleep(200);
-  await session.x("xdotool", "click", "1");
-  assert.deepEqual(await session.report("picked"), { message: "first", index: 0 });
-  assert.deepEqual(session.reports("failed"), []);
-});
+test("context menus pop up where the page asks, or at the pointer, and report the click", { skip: skipReason() },
+  async (t) => {
+    const session = await start(t, `
+      const atPointer = { rid: 0, kind: "Menu" };
+      const handler = channel((message) => {
+        report("picked", message);
+        // The second menu opens where the pointer is, which is where the first was clicked.
+        if (message.message === "first") invoke("plugin:menu|popup", atPointer);
+      });
+      const [rid] = await invoke("plugin:menu|new", { kind: "Menu", handler, options: { items: [
+        { id: "first", text: "First choice", handler },
+        { id: "second", text: "Second choice", handler },
+      ] } });
+      [atPointer.rid] = await invoke("plugin:menu|new", { kind: "Menu", handler, options: { items: [
+        { id: "pointer", text: "At the pointer", handler },
+      ] } });
+      report("place", { inner: await invoke("plugin:window|inner_position") });
+      await invoke("plugin:menu|popup", { rid, kind: "Menu", at: { Logical: { x: 200, y: 150 } } });
+      report("shown", true);`);
+    const { inner } = await session.report("place");
+    await session.report("shown");
+    await sleep(500);
+    await session.screenshot("context-menu");
+    // The first item's row starts at the requested point; aim into it.
+    const click = { x: inner.x + 200 + 30, y: inner.y + 150 + 12 };
+    await session.x("xdotool", "mousemove", String(click.x), String(click.y));
+    await sleep(200);
+    await session.x("xdotool", "click", "1");
+    assert.deepEqual(await session.report("picked"), { message: "first", index: 0 });
+
+    await sleep(500);
+    await session.screenshot("context-menu-at-pointer");
+    await session.x("xdotool", "mousemove", String(click.x + 30), String(click.y + 12));
+    await sleep(200);
+    await session.x("xdotool", "click", "1");
+    assert.deepEqual(await session.report("picked", { count: 2 }), { message: "pointer", index: 0 });
+    assert.deepEqual(session.reports("failed"), []);
+  });
