@@ -92,8 +92,9 @@ BodyRead read_request_body(WebKitURISchemeRequest* request)
             = g_input_stream_read_all(stream.get(), result.bytes.data() + used, chunk, &got, nullptr, &error);
         result.bytes.resize(used + got);
         if (!ok) {
+            BodyRead failed { BodyReadStatus::Failed, {}, error->message };
             g_error_free(error);
-            return { BodyReadStatus::Failed, {} };
+            return failed;
         }
         if (got < chunk)
             break;

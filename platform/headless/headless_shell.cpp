@@ -239,11 +239,13 @@ std::expected<SchemeCall, std::string> HeadlessShell::inject_scheme_request(
         .uri = std::move(request.uri),
         .headers = std::move(request.headers),
         .read_body = {} };
-    delivered.read_body
-        = [state, body = std::move(request.body)]() mutable -> std::optional<std::vector<uint8_t>> {
+    delivered.read_body = [state, body = std::move(request.body),
+                              failure = std::move(request.body_failure)]() mutable -> RequestBody {
         // A second read gets nothing, as the engine's stream would be at its end.
         if (state->body_reads++ > 0)
             return std::nullopt;
+        if (failure)
+            return std::unexpected(std::move(*failure));
         return std::move(body);
     };
 
