@@ -6,7 +6,7 @@ Application::Application(platform::Shell& shell, const config::AppContext& conte
     : shell_(shell)
     , context_(context)
     , bridge_(shell, context, std::move(invoke_key))
-    , lifecycle_(shell, bridge_.services().events())
+    , lifecycle_(shell, bridge_.services().events(), bridge_.services().resources())
     , windows_(
           shell, context.default_icon,
           [this](std::string_view window_label, std::string_view webview_label) {
@@ -20,11 +20,24 @@ Application::Application(platform::Shell& shell, const config::AppContext& conte
           })
 {
     bridge_.set_window_maker(*this);
+    shell_.set_webview_event_handler([this](platform::WebView& webview, const platform::WebViewEvent& event) {
+        lifecycle_.on_webview_event(webview, event);
+    });
+}
+
+Application::~Application()
+{
+    shell_.set_webview_event_handler({});
 }
 
 void Application::on_window_event(platform::Window& window, const platform::WindowEvent& event)
 {
     lifecycle_.on_window_event(window, event);
+}
+
+void Application::on_exit()
+{
+    lifecycle_.on_exit();
 }
 
 const url::Url* Application::frontend() const

@@ -18,6 +18,8 @@ public:
     // The shell and the context must outlive the application.
     Application(platform::Shell& shell, const config::AppContext& context, std::string invoke_key);
 
+    ~Application() override;
+
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -28,6 +30,9 @@ public:
 
     // Every window's events come here first.
     void on_window_event(platform::Window& window, const platform::WindowEvent& event);
+
+    // The event loop has stopped: the exit event. Main thread.
+    void on_exit();
 
 private:
     // What the window-creating commands make windows with: the factory, and

@@ -73,6 +73,7 @@ public:
                 shell->exit(fatal_exit_status);
             }
         });
+        app.on_exit();
         if (ready_failure)
             return fatal("event loop", "Failed to setup app: " + *ready_failure);
         return code;

@@ -152,6 +152,24 @@ void HeadlessShell::set_message_handler(MessageHandler handler)
     message_handler_ = std::move(handler);
 }
 
+void HeadlessShell::set_webview_event_handler(WebViewEventHandler handler)
+{
+    check_main_thread("Shell::set_webview_event_handler");
+    webview_event_handler_ = std::move(handler);
+}
+
+void HeadlessShell::report_webview_event(WebView& webview, const WebViewEvent& event)
+{
+    if (webview_event_handler_)
+        webview_event_handler_(webview, event);
+}
+
+void HeadlessShell::simulate_content_process_end(WebView& webview)
+{
+    check_main_thread("HeadlessShell::simulate_content_process_end");
+    report_webview_event(webview, webview_event::ContentProcessEnded {});
+}
+
 std::vector<MonitorInfo> HeadlessShell::monitors() const
 {
     check_main_thread("Shell::monitors");
