@@ -1,10 +1,11 @@
-// What the web view does with requests that would leave the window: downloads
-// save nothing, new windows never open, a page whose content process is killed
-// loads again where it was, and files dragged in from another program reach
-// the page as host events only.
+// What the web view does with requests that would leave the window: a link to
+// another site is followed, downloads save nothing, new windows never open, a
+// page whose content process is killed loads again where it was, and files
+// dragged in from another program reach the page as host events only.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
+import { createServer } from "node:http";
 import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -199,6 +200,55 @@ test("window.open and _blank links open nothing", { skip: skipReason() }, async 
   assert.ok(!session.requested.includes("/popup"), "the new window's address was never asked for");
   assert.deepEqual(session.reports("failed"), []);
 });
+
+test("a link to another site navigates the window there, where the host commands are refused",
+  { skip: skipReason() }, async (t) => {
+    // The other site: another origin on the loopback address. Its page tells
+    // this server what it got from the bridge.
+    const seen = [];
+    let wake;
+    const other = createServer((request, response) => {
+      if (request.method === "POST") {
+        let body = "";
+        request.on("data", (chunk) => (body += chunk));
+        request.on("end", () => {
+          seen.push(JSON.parse(body));
+          wake?.();
+          response.writeHead(204).end();
+        });
+        return;
+      }
+      response.writeHead(200, { "Content-Type": "text/html" }).end(`<!doctype html><title>other</title><script>
+        addEventListener("load", async () => {
+          let outcome;
+          try {
+            outcome = { answer: await window.__PELMORA_INTERNALS__.invoke("plugin:app|version") };
+          } catch (error) {
+            outcome = { refused: String(error) };
+          }
+          fetch("/seen", { method: "POST", body: JSON.stringify({ href: location.href, ...outcome }) });
+        });
+        </script>`);
+    });
+    await new Promise((resolve) => other.listen(0, "127.0.0.1", resolve));
+    t.after(() => new Promise((resolve) => { other.closeAllConnections(); other.close(resolve); }));
+    const address = `http://127.0.0.1:${other.address().port}/elsewhere`;
+
+    const session = await start(t, {
+      page: pageWith(`
+        await report("loaded", location.href);
+        const link = document.createElement("a");
+        link.href = ${JSON.stringify(address)};
+        document.body.append(link);
+        link.click();`),
+    });
+    await session.report("loaded");
+    if (!seen.length) await Promise.race([new Promise((resolve) => (wake = resolve)), sleep(20000)]);
+    assert.equal(seen.length, 1, "the other site's page loaded in the window");
+    assert.equal(seen[0].href, address);
+    assert.equal(seen[0].refused, "Command plugin:app|version not allowed by ACL");
+    assert.equal((await clientWindows(session)).length, 1);
+  });
 
 // The page moves on from `/` by `move` (a script run once there), then the
 // test kills its content process: the page must load again at the address it
