@@ -10,31 +10,13 @@ import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSyn
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, reportScript, skipReason } from "./harness.mjs";
+import { Session, scenarioPage, skipReason } from "./harness.mjs";
 
 const dragSourceBin = process.env.PELMORA_DRAG_SOURCE;
 
-// A page whose `steps` run once it has loaded, with `listen` and `invoke` at
-// hand; a failure is reported as "failed".
-function pageWith(steps, { title = "lifecycle", body = "" } = {}) {
-  return `<!doctype html><title>${title}</title>${reportScript}
-<style>html, body { margin: 0; height: 100%; } .full { display: block; width: 100vw; height: 100vh; }</style>
-<body>${body}</body>
-<script>
-const bridge = window.__PELMORA_INTERNALS__;
-const invoke = bridge && bridge.invoke;
-function listen(event, target, handler) {
-  return invoke("plugin:event|listen", { event, target, handler: bridge.transformCallback(handler) });
-}
-addEventListener("load", async () => {
-  try {
-    ${steps}
-  } catch (error) {
-    report("failed", String(error));
-  }
-});
-</script>`;
-}
+// Lets an element fill the whole page, so a click in the window's middle hits it.
+const fullPageStyle = `<style>html, body { margin: 0; height: 100%; }
+.full { display: block; width: 100vw; height: 100vh; }</style>`;
 
 async function start(t, options) {
   const session = await Session.start(options);
@@ -117,7 +99,7 @@ test("downloads save nothing and leave the page where it was", { skip: skipReaso
   const download = { body: "0123456789".repeat(100), type: "application/octet-stream" };
   const session = await start(t, {
     env: { HOME: home, XDG_CONFIG_HOME: join(home, ".config"), XDG_DOWNLOAD_DIR: join(home, "Downloads") },
-    page: pageWith(`
+    page: scenarioPage(`
       report("loaded", location.href);
       const link = document.createElement("a");
       link.href = "/files/report.bin";
@@ -162,7 +144,7 @@ test("downloads save nothing and leave the page where it was", { skip: skipReaso
 
 test("window.open and _blank links open nothing", { skip: skipReason() }, async (t) => {
   const session = await start(t, {
-    page: pageWith(
+    page: scenarioPage(
       `
       const button = document.getElementById("open");
       button.addEventListener("click", () => {
@@ -180,9 +162,9 @@ test("window.open and _blank links open nothing", { skip: skipReason() }, async 
         report("link-ready", null);
       });
       report("loaded", location.href);`,
-      { body: '<button id="open" class="full">open a window</button>' },
+      { body: `${fullPageStyle}<button id="open" class="full">open a window</button>` },
     ),
-    routes: { "/popup": pageWith(`report("popup", location.href);`, { title: "Pelmora" }) },
+    routes: { "/popup": scenarioPage(`report("popup", location.href);`, { title: "Pelmora" }) },
   });
 
   const loaded = await session.report("loaded");
@@ -235,7 +217,7 @@ test("a link to another site navigates the window there, where the host commands
     const address = `http://127.0.0.1:${other.address().port}/elsewhere`;
 
     const session = await start(t, {
-      page: pageWith(`
+      page: scenarioPage(`
         await report("loaded", location.href);
         const link = document.createElement("a");
         link.href = ${JSON.stringify(address)};
@@ -256,8 +238,8 @@ test("a link to another site navigates the window there, where the host commands
 // loads a new document (which reports "loaded" itself) or only changes the
 // address (and reports "moved").
 async function reloadsWhereItWas(t, { move, path, navigates }) {
-  const page = pageWith(`
-    await report("loaded", { href: location.href, bridge: typeof invoke });
+  const page = scenarioPage(`
+    await report("loaded", { href: location.href, bridge: typeof window.__PELMORA_INTERNALS__?.invoke });
     if (location.pathname === "/") { ${move} }`);
   const session = await start(t, { page, routes: { [path]: page } });
 
@@ -294,7 +276,7 @@ test("files dragged onto the window become drag events, not a browser drop",
     for (const file of files) writeFileSync(file, "dropped");
 
     const session = await start(t, {
-      page: pageWith(`
+      page: scenarioPage(`
         for (const name of ["drag-enter", "drag-over", "drag-drop", "drag-leave"])
           await listen("pelmora://" + name, { kind: "Window", label: "main" },
             (message) => report(name, message.payload));
