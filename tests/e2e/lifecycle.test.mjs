@@ -1,39 +1,22 @@
-// What the web view does with requests that would leave the window: downloads
-// save nothing, new windows never open, a page whose content process is killed
-// loads again where it was, and files dragged in from another program reach
-// the page as host events only.
+// What the web view does with requests that would leave the window: a link to
+// another site is followed, downloads save nothing, new windows never open, a
+// page whose content process is killed loads again where it was, and files
+// dragged in from another program reach the page as host events only.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
+import { createServer } from "node:http";
 import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, reportScript, skipReason } from "./harness.mjs";
+import { Session, scenarioPage, skipReason } from "./harness.mjs";
 
 const dragSourceBin = process.env.PELMORA_DRAG_SOURCE;
 
-// A page whose `steps` run once it has loaded, with `listen` and `invoke` at
-// hand; a failure is reported as "failed".
-function pageWith(steps, { title = "lifecycle", body = "" } = {}) {
-  return `<!doctype html><title>${title}</title>${reportScript}
-<style>html, body { margin: 0; height: 100%; } .full { display: block; width: 100vw; height: 100vh; }</style>
-<body>${body}</body>
-<script>
-const bridge = window.__PELMORA_INTERNALS__;
-const invoke = bridge && bridge.invoke;
-function listen(event, target, handler) {
-  return invoke("plugin:event|listen", { event, target, handler: bridge.transformCallback(handler) });
-}
-addEventListener("load", async () => {
-  try {
-    ${steps}
-  } catch (error) {
-    report("failed", String(error));
-  }
-});
-</script>`;
-}
+// Lets an element fill the whole page, so a click in the window's middle hits it.
+const fullPageStyle = `<style>html, body { margin: 0; height: 100%; }
+.full { display: block; width: 100vw; height: 100vh; }</style>`;
 
 async function start(t, options) {
   const session = await Session.start(options);
@@ -116,7 +99,7 @@ test("downloads save nothing and leave the page where it was", { skip: skipReaso
   const download = { body: "0123456789".repeat(100), type: "application/octet-stream" };
   const session = await start(t, {
     env: { HOME: home, XDG_CONFIG_HOME: join(home, ".config"), XDG_DOWNLOAD_DIR: join(home, "Downloads") },
-    page: pageWith(`
+    page: scenarioPage(`
       report("loaded", location.href);
       const link = document.createElement("a");
       link.href = "/files/report.bin";
@@ -161,7 +144,7 @@ test("downloads save nothing and leave the page where it was", { skip: skipReaso
 
 test("window.open and _blank links open nothing", { skip: skipReason() }, async (t) => {
   const session = await start(t, {
-    page: pageWith(
+    page: scenarioPage(
       `
       const button = document.getElementById("open");
       button.addEventListener("click", () => {
@@ -179,9 +162,9 @@ test("window.open and _blank links open nothing", { skip: skipReason() }, async 
         report("link-ready", null);
       });
       report("loaded", location.href);`,
-      { body: '<button id="open" class="full">open a window</button>' },
+      { body: `${fullPageStyle}<button id="open" class="full">open a window</button>` },
     ),
-    routes: { "/popup": pageWith(`report("popup", location.href);`, { title: "Pelmora" }) },
+    routes: { "/popup": scenarioPage(`report("popup", location.href);`, { title: "Pelmora" }) },
   });
 
   const loaded = await session.report("loaded");
@@ -200,14 +183,63 @@ test("window.open and _blank links open nothing", { skip: skipReason() }, async 
   assert.deepEqual(session.reports("failed"), []);
 });
 
+test("a link to another site navigates the window there, where the host commands are refused",
+  { skip: skipReason() }, async (t) => {
+    // The other site: another origin on the loopback address. Its page tells
+    // this server what it got from the bridge.
+    const seen = [];
+    let wake;
+    const other = createServer((request, response) => {
+      if (request.method === "POST") {
+        let body = "";
+        request.on("data", (chunk) => (body += chunk));
+        request.on("end", () => {
+          seen.push(JSON.parse(body));
+          wake?.();
+          response.writeHead(204).end();
+        });
+        return;
+      }
+      response.writeHead(200, { "Content-Type": "text/html" }).end(`<!doctype html><title>other</title><script>
+        addEventListener("load", async () => {
+          let outcome;
+          try {
+            outcome = { answer: await window.__PELMORA_INTERNALS__.invoke("plugin:app|version") };
+          } catch (error) {
+            outcome = { refused: String(error) };
+          }
+          fetch("/seen", { method: "POST", body: JSON.stringify({ href: location.href, ...outcome }) });
+        });
+        </script>`);
+    });
+    await new Promise((resolve) => other.listen(0, "127.0.0.1", resolve));
+    t.after(() => new Promise((resolve) => { other.closeAllConnections(); other.close(resolve); }));
+    const address = `http://127.0.0.1:${other.address().port}/elsewhere`;
+
+    const session = await start(t, {
+      page: scenarioPage(`
+        await report("loaded", location.href);
+        const link = document.createElement("a");
+        link.href = ${JSON.stringify(address)};
+        document.body.append(link);
+        link.click();`),
+    });
+    await session.report("loaded");
+    if (!seen.length) await Promise.race([new Promise((resolve) => (wake = resolve)), sleep(20000)]);
+    assert.equal(seen.length, 1, "the other site's page loaded in the window");
+    assert.equal(seen[0].href, address);
+    assert.equal(seen[0].refused, "Command plugin:app|version not allowed by ACL");
+    assert.equal((await clientWindows(session)).length, 1);
+  });
+
 // The page moves on from `/` by `move` (a script run once there), then the
 // test kills its content process: the page must load again at the address it
 // moved to, with the bridge installed again. `navigates` tells whether `move`
 // loads a new document (which reports "loaded" itself) or only changes the
 // address (and reports "moved").
 async function reloadsWhereItWas(t, { move, path, navigates }) {
-  const page = pageWith(`
-    await report("loaded", { href: location.href, bridge: typeof invoke });
+  const page = scenarioPage(`
+    await report("loaded", { href: location.href, bridge: typeof window.__PELMORA_INTERNALS__?.invoke });
     if (location.pathname === "/") { ${move} }`);
   const session = await start(t, { page, routes: { [path]: page } });
 
@@ -244,7 +276,7 @@ test("files dragged onto the window become drag events, not a browser drop",
     for (const file of files) writeFileSync(file, "dropped");
 
     const session = await start(t, {
-      page: pageWith(`
+      page: scenarioPage(`
         for (const name of ["drag-enter", "drag-over", "drag-drop", "drag-leave"])
           await listen("pelmora://" + name, { kind: "Window", label: "main" },
             (message) => report(name, message.payload));

@@ -5,24 +5,15 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, reportScript, skipReason } from "./harness.mjs";
+import { Session, scenarioPage, skipReason } from "./harness.mjs";
 
-// `steps` runs once the page has loaded, with `invoke` at hand; a failure is
-// reported as "failed".
+// Scenario pages with `window_` (a window command) and `pause` at hand.
 function pageWith(steps) {
-  return `<!doctype html><title>window commands</title>${reportScript}
-<script>
-const invoke = window.__PELMORA_INTERNALS__.invoke;
-const window_ = (name, args = {}) => invoke("plugin:window|" + name, args);
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-addEventListener("load", async () => {
-  try {
-    ${steps}
-  } catch (error) {
-    report("failed", String(error));
-  }
-});
-</script>`;
+  return scenarioPage(steps, {
+    title: "window commands",
+    prelude: `const window_ = (name, args = {}) => invoke("plugin:window|" + name, args);
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));`,
+  });
 }
 
 test("a page reads its window's geometry, monitor and web views", { skip: skipReason() }, async (t) => {
