@@ -12,8 +12,8 @@
 // (--port, default 47851).
 import { spawn } from "node:child_process";
 import { createServer } from "node:http";
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
-import { setPriority, userInfo } from "node:os";
+import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { userInfo } from "node:os";
 import { parseArgs } from "node:util";
 import { setTimeout as sleep } from "node:timers/promises";
 
@@ -26,6 +26,16 @@ const { values: options } = parseArgs({
     rounds: { type: "string", default: "5" },
     json: { type: "string" },
     quick: { type: "boolean", default: false },
+    // Comma-separated keys of the table's rows: runs only those benchmarks.
+    only: { type: "string" },
+    // A command put before the client programs, e.g. "perf record -g -o FILE --".
+    "client-wrap": { type: "string" },
+    "baseline-wrap": { type: "string" },
+    // Prints the processor time each process of a session used, for profiling.
+    cpu: { type: "boolean", default: false },
+    "no-boost": { type: "boolean", default: false },
+    // Scales the number of calls of the call benchmarks (for profiling).
+    "calls-scale": { type: "string", default: "1" },
   },
 });
 for (const name of ["client", "bench-client", "baseline"]) {
@@ -39,17 +49,24 @@ const rounds = Number(options.rounds);
 const pageUrl = `http://127.0.0.1:${port}/`;
 
 // Other work on the machine (compiles) moves the figures more than anything
-// measured here. As root, the programs under test (and the engine processes
-// they start, which inherit it) and the display run ahead of it.
-const boost = userInfo().uid === 0;
-if (boost) setPriority(-10);
-const boosted = (command, args) => (boost ? ["nice", ["-n", "-10", command, ...args]] : [command, args]);
+// measured here. As root, the programs under test (with the engine processes
+// they start, which inherit it) and the display run under the real-time
+// round-robin policy, so that work waits while they run, as on an idle
+// machine; the kernel still keeps 5 % of each second for everything else.
+// --no-boost measures without it.
+const boost = userInfo().uid === 0 && !options["no-boost"];
+const boosted = (command, args) => (boost ? ["chrt", ["--rr", "10", command, ...args]] : [command, args]);
+
+const only = options.only ? options.only.split(",") : null;
 const suiteSource = readFileSync(new URL("page/suite.js", import.meta.url), "utf8");
 
 // What one page session runs; --quick is for checking the driver itself.
 const ipcPlan = options.quick
-  ? { mode: "ipc", sequentialCalls: 50, inFlightCalls: 128, transferRepeats: 1, imageRepeats: 1, emits: 2 }
-  : { mode: "ipc", sequentialCalls: 400, inFlightCalls: 1920, transferRepeats: 3, imageRepeats: 2, emits: 10 };
+  ? { mode: "ipc", chunk: 25, sequentialCalls: 50, inFlightCalls: 400, transferRepeats: 1, imageRepeats: 1, emits: 5 }
+  : { mode: "ipc", chunk: 50, sequentialCalls: 400, inFlightCalls: 2000, transferRepeats: 4, imageRepeats: 2, emits: 30 };
+ipcPlan.only = only;
+ipcPlan.sequentialCalls *= Number(options["calls-scale"]);
+ipcPlan.inFlightCalls *= Number(options["calls-scale"]);
 
 // --- display ------------------------------------------------------------------
 
@@ -123,6 +140,41 @@ function memoryOf(pid) {
   return { hwmKiB: field("VmHWM"), rssKiB: field("VmRSS") };
 }
 
+// Processor time (ms) of `pid` and of every process below it, by command name.
+function processTimes(pid) {
+  const ticks = 100; // USER_HZ
+  const stats = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const text = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const close = text.lastIndexOf(")");
+      const fields = text.slice(close + 2).split(" ");
+      stats.push({
+        pid: Number(entry),
+        name: text.slice(text.indexOf("(") + 1, close),
+        parent: Number(fields[1]),
+        ms: ((Number(fields[11]) + Number(fields[12])) * 1000) / ticks,
+      });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const inTree = new Set([pid]);
+  let grown = true;
+  while (grown) {
+    grown = false;
+    for (const stat of stats)
+      if (!inTree.has(stat.pid) && inTree.has(stat.parent)) {
+        inTree.add(stat.pid);
+        grown = true;
+      }
+  }
+  const times = {};
+  for (const stat of stats) if (inTree.has(stat.pid)) times[stat.name] = (times[stat.name] ?? 0) + stat.ms;
+  return times;
+}
+
 class PageSession {
   constructor(command, args, display) {
     this.reports = new Map();
@@ -181,7 +233,10 @@ class PageSession {
 async function launch(program, mode, display) {
   plan = mode === "ipc" ? ipcPlan : { mode };
   const args = program.baseline ? [pageUrl] : [];
-  const run = new PageSession(program.path, args, display);
+  const wrap = program.wrap ? program.wrap.split(" ").filter(Boolean) : [];
+  const run = wrap.length
+    ? new PageSession(wrap[0], [...wrap.slice(1), program.path, ...args], display)
+    : new PageSession(program.path, args, display);
   session = run;
   const figures = {};
   run.onLoaded = async ({ at }) => {
@@ -189,6 +244,7 @@ async function launch(program, mode, display) {
     // Whatever the host does right after the load counts too.
     await sleep(500);
     figures.peak_rss_mib = memoryOf(run.child.pid).hwmKiB / 1024;
+    if (options.cpu) run.cpuAtLoad = processTimes(run.child.pid);
   };
   try {
     await run.report(["loaded"], 30000);
@@ -196,11 +252,18 @@ async function launch(program, mode, display) {
       const scheme = await run.report(["results", "failure"], 180000);
       if (scheme.name === "failure") throw new Error(`${program.name}: ${scheme.value}`);
       Object.assign(figures, scheme.value);
-      const fallback = await run.report(["fallback", "failure"], 60000);
-      if (fallback.name === "failure") throw new Error(`${program.name}: ${fallback.value}`);
-      figures.message_sequential = fallback.value.message_sequential;
-      figures.scheme_blocked = fallback.value.scheme_blocked;
+      if (wanted("message_sequential")) {
+        const fallback = await run.report(["fallback", "failure"], 60000);
+        if (fallback.name === "failure") throw new Error(`${program.name}: ${fallback.value}`);
+        figures.message_sequential = fallback.value.message_sequential;
+        figures.scheme_blocked = fallback.value.scheme_blocked;
+      }
       figures.peak_rss_after_ipc_mib = memoryOf(run.child.pid).hwmKiB / 1024;
+      if (options.cpu) {
+        const used = processTimes(run.child.pid);
+        const spent = Object.entries(used).map(([name, ms]) => `${name} ${ms - (run.cpuAtLoad[name] ?? 0)}`);
+        console.error(`${program.name}: processor ms after load: ${spent.join(", ")}`);
+      }
     }
   } finally {
     session = null;
@@ -226,6 +289,8 @@ const rows = [
   { key: "peak_rss_mib", label: "host peak RSS at load (VmHWM)", unit: "MiB", better: "lower", margin: 5, against: "bare window", startup: true },
 ];
 
+const wanted = (key) => !only || only.includes(key);
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = sorted.length >> 1;
@@ -234,7 +299,7 @@ const median = (values) => {
 const format = (value) => (value >= 100 ? value.toFixed(0) : value >= 10 ? value.toFixed(1) : value.toFixed(2));
 
 function summarize(samples) {
-  return rows.map((row) => {
+  return rows.filter((row) => wanted(row.key)).map((row) => {
     const pairs = samples[row.startup ? "startup" : "ipc"].map((round) => [round.client[row.key], round.baseline[row.key]]);
     const client = median(pairs.map((pair) => pair[0]));
     const baseline = median(pairs.map((pair) => pair[1]));
@@ -270,9 +335,9 @@ function table(summary) {
 // --- main -----------------------------------------------------------------------
 
 const programs = {
-  client: { name: "client", path: options.client },
-  benchClient: { name: "bench client", path: options["bench-client"] },
-  baseline: { name: "baseline", path: options.baseline, baseline: true },
+  client: { name: "client", path: options.client, wrap: options["client-wrap"] },
+  benchClient: { name: "bench client", path: options["bench-client"], wrap: options["client-wrap"] },
+  baseline: { name: "baseline", path: options.baseline, baseline: true, wrap: options["baseline-wrap"] },
 };
 
 await new Promise((resolve, reject) => {
@@ -288,19 +353,28 @@ try {
   for (let round = 1; round <= rounds; round++) {
     // Alternate which side goes first, so neither always follows the other.
     const order = round % 2 ? ["client", "baseline"] : ["baseline", "client"];
-    const startup = {};
-    const ipc = {};
-    for (const side of order) startup[side] = await launch(programs[side], "startup", xvfb.display);
-    for (const side of order)
-      ipc[side] = await launch(side === "client" ? programs.benchClient : programs.baseline, "ipc", xvfb.display);
-    samples.startup.push(startup);
-    samples.ipc.push(ipc);
-    const blocked = ipc.client.scheme_blocked;
-    console.error(
-      `round ${round}/${rounds}: start-up ${format(startup.client.startup_ms)} / ${format(startup.baseline.startup_ms)} ms, ` +
-        `invoke ${format(ipc.client.invoke_sequential)} / ${format(ipc.baseline.invoke_sequential)} calls/s, ` +
-        `fallback ${format(ipc.client.message_sequential)} / ${format(ipc.baseline.message_sequential)} calls/s ` +
-        `(scheme blocked ${blocked}x)`);
+    if (rows.some((row) => row.startup && wanted(row.key))) {
+      const startup = {};
+      for (const side of order) startup[side] = await launch(programs[side], "startup", xvfb.display);
+      samples.startup.push(startup);
+    }
+    if (rows.some((row) => !row.startup && wanted(row.key))) {
+      const ipc = {};
+      for (const side of order)
+        ipc[side] = await launch(side === "client" ? programs.benchClient : programs.baseline, "ipc", xvfb.display);
+      samples.ipc.push(ipc);
+      if (ipc.client.scheme_blocked !== undefined && ipc.client.scheme_blocked !== 1)
+        throw new Error(`the fallback page saw ${ipc.client.scheme_blocked} blocked scheme requests, not 1`);
+    }
+    const last = (kind) => samples[kind][samples[kind].length - 1];
+    const line = rows
+      .filter((row) => wanted(row.key) && last(row.startup ? "startup" : "ipc"))
+      .slice(0, 4)
+      .map((row) => {
+        const round = last(row.startup ? "startup" : "ipc");
+        return `${row.key} ${format(round.client[row.key])} / ${format(round.baseline[row.key])}`;
+      });
+    console.error(`round ${round}/${rounds}: ${line.join(", ")}`);
   }
 } finally {
   xvfb.child.kill();

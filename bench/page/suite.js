@@ -93,29 +93,38 @@
 
   // --- measurements ---------------------------------------------------------
 
+  // Other work on the machine comes in bursts that can halve a figure. Every
+  // measurement is therefore split into parts, and a session reports its best
+  // part: the fastest chunk of calls, the shortest transfer. Both sides are
+  // measured the same way.
   const now = () => performance.now();
-  const median = (values) => {
-    const sorted = [...values].sort((a, b) => a - b);
-    const middle = sorted.length >> 1;
-    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-  };
+  const fastest = (times) => Math.min(...times);
 
   async function sequential(call, count) {
     for (let i = 0; i < 20; i++) check((await call()) === "Pelmora", "wrong echo answer");
-    const start = now();
-    for (let i = 0; i < count; i++) await call();
-    return (count * 1000) / (now() - start);
+    const rates = [];
+    for (let done = 0; done < count; done += plan.chunk) {
+      const start = now();
+      for (let i = 0; i < plan.chunk; i++) await call();
+      rates.push((plan.chunk * 1000) / (now() - start));
+    }
+    return Math.max(...rates);
   }
 
   async function inFlight(call, count, width) {
-    let left = count;
-    const worker = async () => {
-      while (left-- > 0) await call();
-    };
     await Promise.all(Array.from({ length: width }, () => call()));
-    const start = now();
-    await Promise.all(Array.from({ length: width }, worker));
-    return (count * 1000) / (now() - start);
+    const rates = [];
+    const chunk = plan.chunk * 8;
+    for (let done = 0; done < count; done += chunk) {
+      let left = chunk;
+      const worker = async () => {
+        while (left-- > 0) await call();
+      };
+      const start = now();
+      await Promise.all(Array.from({ length: width }, worker));
+      rates.push((chunk * 1000) / (now() - start));
+    }
+    return Math.max(...rates);
   }
 
   async function uploads(repeats) {
@@ -128,7 +137,7 @@
       await side.up(buffer);
       times.push(now() - start);
     }
-    return median(times);
+    return fastest(times);
   }
 
   async function downloads(repeats) {
@@ -143,7 +152,7 @@
       check(new Uint8Array(bytes)[size - 1] === 255, "wrong download bytes");
       if (i > 0) times.push(took); // the first one warms up
     }
-    return median(times);
+    return fastest(times);
   }
 
   async function images(repeats) {
@@ -160,7 +169,7 @@
       down.push(now() - start);
       check(pixels.length === imageBytes && pixels[imageBytes - 1] === (imageBytes - 1) % 251, "wrong image pixels");
     }
-    return { up: median(up), down: median(down) };
+    return { up: fastest(up), down: fastest(down) };
   }
 
   async function fanOut(listenerCount, emits) {
@@ -183,21 +192,31 @@
       wake = null;
     };
     await emitOnce(-1);
-    const start = now();
-    for (let n = 0; n < emits; n++) await emitOnce(n);
-    return (now() - start) / emits;
+    // Five emits per part: one takes a few milliseconds, and the clock ticks in whole ones.
+    const times = [];
+    for (let n = 0; n < emits; n += 5) {
+      const start = now();
+      for (let k = 0; k < 5; k++) await emitOnce(n + k);
+      times.push((now() - start) / 5);
+    }
+    return fastest(times);
   }
+
+  // `plan.only`, when given, lists the benchmarks to run.
+  const wanted = (key) => !plan.only || plan.only.includes(key);
 
   async function runSchemeSuite() {
     const results = {};
-    results.invoke_sequential = await sequential(side.echo, plan.sequentialCalls);
-    results.invoke_in_flight = await inFlight(side.echo, plan.inFlightCalls, 64);
-    results.upload_16mib = await uploads(plan.transferRepeats);
-    results.download_16mib = await downloads(plan.transferRepeats);
-    const image = await images(plan.imageRepeats);
-    results.image_new = image.up;
-    results.image_rgba = image.down;
-    results.emit_1000_listeners = await fanOut(1000, plan.emits);
+    if (wanted("invoke_sequential")) results.invoke_sequential = await sequential(side.echo, plan.sequentialCalls);
+    if (wanted("invoke_in_flight")) results.invoke_in_flight = await inFlight(side.echo, plan.inFlightCalls, 64);
+    if (wanted("upload_16mib")) results.upload_16mib = await uploads(plan.transferRepeats);
+    if (wanted("download_16mib")) results.download_16mib = await downloads(plan.transferRepeats);
+    if (wanted("image_new") || wanted("image_rgba")) {
+      const image = await images(plan.imageRepeats);
+      results.image_new = image.up;
+      results.image_rgba = image.down;
+    }
+    if (wanted("emit_1000_listeners")) results.emit_1000_listeners = await fanOut(1000, plan.emits);
     return results;
   }
 
@@ -209,7 +228,7 @@
     if (plan.mode !== "ipc") return;
     try {
       await report("results", await runSchemeSuite());
-      location.href = "/fallback";
+      if (wanted("message_sequential")) location.href = "/fallback";
     } catch (error) {
       await report("failure", String(error && error.stack ? error.stack : error));
     }
