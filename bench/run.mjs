@@ -34,7 +34,9 @@ const { values: options } = parseArgs({
     // Prints the processor time each process of a session used, for profiling.
     cpu: { type: "boolean", default: false },
     "no-boost": { type: "boolean", default: false },
-    // Scales the number of calls of the call benchmarks (for profiling).
+    // The baseline on both sides: shows how far two runs of one program drift apart.
+    aa: { type: "boolean", default: false },
+    // Scales the number of parts of the call benchmarks (for profiling).
     "calls-scale": { type: "string", default: "1" },
   },
 });
@@ -50,23 +52,23 @@ const pageUrl = `http://127.0.0.1:${port}/`;
 
 // Other work on the machine (compiles) moves the figures more than anything
 // measured here. As root, the programs under test (with the engine processes
-// they start, which inherit it) and the display run under the real-time
-// round-robin policy, so that work waits while they run, as on an idle
-// machine; the kernel still keeps 5 % of each second for everything else.
+// they start, which inherit it) and the display run at the highest priority of
+// the ordinary scheduler, so that work yields to them. (Not a real-time policy:
+// under one, handing work between threads costs several times what it does on
+// an idle machine, which would penalise the client's worker threads.)
 // --no-boost measures without it.
 const boost = userInfo().uid === 0 && !options["no-boost"];
-const boosted = (command, args) => (boost ? ["chrt", ["--rr", "10", command, ...args]] : [command, args]);
+const boosted = (command, args) => (boost ? ["nice", ["-n", "-20", command, ...args]] : [command, args]);
 
 const only = options.only ? options.only.split(",") : null;
 const suiteSource = readFileSync(new URL("page/suite.js", import.meta.url), "utf8");
 
 // What one page session runs; --quick is for checking the driver itself.
 const ipcPlan = options.quick
-  ? { mode: "ipc", chunk: 25, sequentialCalls: 50, inFlightCalls: 400, transferRepeats: 1, imageRepeats: 1, emits: 5 }
-  : { mode: "ipc", chunk: 50, sequentialCalls: 400, inFlightCalls: 2000, transferRepeats: 4, imageRepeats: 2, emits: 30 };
+  ? { mode: "ipc", chunkMs: 100, chunks: 2, transferRepeats: 1, imageRepeats: 1, emits: 5 }
+  : { mode: "ipc", chunkMs: 200, chunks: 5, transferRepeats: 3, imageRepeats: 2, emits: 20 };
 ipcPlan.only = only;
-ipcPlan.sequentialCalls *= Number(options["calls-scale"]);
-ipcPlan.inFlightCalls *= Number(options["calls-scale"]);
+ipcPlan.chunks *= Number(options["calls-scale"]);
 
 // --- display ------------------------------------------------------------------
 
@@ -339,6 +341,10 @@ const programs = {
   benchClient: { name: "bench client", path: options["bench-client"], wrap: options["client-wrap"] },
   baseline: { name: "baseline", path: options.baseline, baseline: true, wrap: options["baseline-wrap"] },
 };
+if (options.aa) {
+  programs.client = { ...programs.baseline, name: "baseline (as client)" };
+  programs.benchClient = programs.client;
+}
 
 await new Promise((resolve, reject) => {
   server.once("error", reject);
@@ -383,7 +389,7 @@ try {
 }
 
 const summary = summarize(samples);
-console.log(`Pelmora benchmarks: client / bare engine baseline, medians of ${rounds} interleaved rounds ` +
-  `(ratio: median of the per-round ratios)\n`);
+console.log(`Pelmora benchmarks: ${options.aa ? "baseline / baseline (noise check)" : "client / bare engine baseline"}, ` +
+  `medians of ${rounds} interleaved rounds (ratio: median of the per-round ratios)\n`);
 console.log(table(summary));
 if (options.json) writeFileSync(options.json, JSON.stringify({ rounds, plan: ipcPlan, samples, summary }, null, 2));

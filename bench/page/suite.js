@@ -100,29 +100,42 @@
   const now = () => performance.now();
   const fastest = (times) => Math.min(...times);
 
-  async function sequential(call, count) {
+  // One part runs calls for at least `plan.chunkMs` (the clock ticks in whole
+  // milliseconds); its rate is calls per second over the time it took.
+  async function sequential(call) {
     for (let i = 0; i < 20; i++) check((await call()) === "Pelmora", "wrong echo answer");
     const rates = [];
-    for (let done = 0; done < count; done += plan.chunk) {
+    for (let part = 0; part < plan.chunks; part++) {
+      let calls = 0;
       const start = now();
-      for (let i = 0; i < plan.chunk; i++) await call();
-      rates.push((plan.chunk * 1000) / (now() - start));
+      let elapsed = 0;
+      while (elapsed < plan.chunkMs) {
+        await call();
+        calls++;
+        elapsed = now() - start;
+      }
+      rates.push((calls * 1000) / elapsed);
     }
     return Math.max(...rates);
   }
 
-  async function inFlight(call, count, width) {
+  async function inFlight(call, width) {
     await Promise.all(Array.from({ length: width }, () => call()));
     const rates = [];
-    const chunk = plan.chunk * 8;
-    for (let done = 0; done < count; done += chunk) {
-      let left = chunk;
+    for (let part = 0; part < plan.chunks; part++) {
+      let calls = 0;
+      let stop = false;
       const worker = async () => {
-        while (left-- > 0) await call();
+        while (!stop) {
+          await call();
+          calls++;
+        }
       };
       const start = now();
+      const timer = setTimeout(() => (stop = true), plan.chunkMs);
       await Promise.all(Array.from({ length: width }, worker));
-      rates.push((chunk * 1000) / (now() - start));
+      clearTimeout(timer);
+      rates.push((calls * 1000) / (now() - start));
     }
     return Math.max(...rates);
   }
@@ -207,8 +220,8 @@
 
   async function runSchemeSuite() {
     const results = {};
-    if (wanted("invoke_sequential")) results.invoke_sequential = await sequential(side.echo, plan.sequentialCalls);
-    if (wanted("invoke_in_flight")) results.invoke_in_flight = await inFlight(side.echo, plan.inFlightCalls, 64);
+    if (wanted("invoke_sequential")) results.invoke_sequential = await sequential(side.echo);
+    if (wanted("invoke_in_flight")) results.invoke_in_flight = await inFlight(side.echo, 64);
     if (wanted("upload_16mib")) results.upload_16mib = await uploads(plan.transferRepeats);
     if (wanted("download_16mib")) results.download_16mib = await downloads(plan.transferRepeats);
     if (wanted("image_new") || wanted("image_rgba")) {
@@ -243,8 +256,8 @@
       if (String(event.blockedURI).startsWith("ipc")) blocked++;
     });
     try {
-      const rate = await sequential(side.messageEcho, plan.sequentialCalls);
-      await report("fallback", { message_sequential: rate, scheme_blocked: blocked });
+      const rate = await sequential(side.messageEcho);
+      await report("fallback", { message_sequential: rate, scheme_blocked: isClient ? blocked : undefined });
     } catch (error) {
       await report("failure", String(error && error.stack ? error.stack : error));
     }
