@@ -124,6 +124,10 @@ const server = createServer(async (request, response) => {
       .end(page({ ...plan, mode: "fallback" }));
     return;
   }
+  if (request.method === "GET" && url.pathname === "/bulk") {
+    response.writeHead(200, html).end(page({ ...plan, mode: "bulk" }));
+    return;
+  }
   if (request.method === "POST" && (url.pathname === "/loaded" || url.pathname.startsWith("/report/"))) {
     const text = await readBody(request);
     const name = url.pathname === "/loaded" ? "loaded" : decodeURIComponent(url.pathname.slice(8));
@@ -251,14 +255,10 @@ async function launch(program, mode, display) {
   try {
     await run.report(["loaded"], 30000);
     if (mode === "ipc") {
-      const scheme = await run.report(["results", "failure"], 180000);
-      if (scheme.name === "failure") throw new Error(`${program.name}: ${scheme.value}`);
-      Object.assign(figures, scheme.value);
-      if (wanted("message_sequential")) {
-        const fallback = await run.report(["fallback", "failure"], 60000);
-        if (fallback.name === "failure") throw new Error(`${program.name}: ${fallback.value}`);
-        figures.message_sequential = fallback.value.message_sequential;
-        figures.scheme_blocked = fallback.value.scheme_blocked;
+      for (const part of ["calls", "fallback", "bulk"]) {
+        const answer = await run.report([part, "failure"], 180000);
+        if (answer.name === "failure") throw new Error(`${program.name}: ${answer.value}`);
+        Object.assign(figures, answer.value);
       }
       figures.peak_rss_after_ipc_mib = memoryOf(run.child.pid).hwmKiB / 1024;
       if (options.cpu) {

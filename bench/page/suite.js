@@ -5,8 +5,10 @@
 //
 // `window.benchPlan` (written into the page by the driver) says what to run:
 //   { mode: "startup" }   report the load, nothing more
-//   { mode: "ipc", ... }  report the load, run the scheme benchmarks, then go
-//                         to /fallback for the post-message benchmark
+//   { mode: "ipc", ... }  report the load, run the call benchmarks over the
+//                         scheme, then /fallback the post-message one, then
+//                         /bulk the transfers, images and events
+// (/fallback and /bulk get the same plan with their own mode.)
 "use strict";
 
 (function () {
@@ -218,10 +220,18 @@
   // `plan.only`, when given, lists the benchmarks to run.
   const wanted = (key) => !plan.only || plan.only.includes(key);
 
-  async function runSchemeSuite() {
+  // The call benchmarks run first, each in a fresh document, before the bulk
+  // transfers leave the engine's heaps large: first the scheme, then the
+  // message channel (/fallback), then the rest (/bulk).
+  async function runCallSuite() {
     const results = {};
     if (wanted("invoke_sequential")) results.invoke_sequential = await sequential(side.echo);
     if (wanted("invoke_in_flight")) results.invoke_in_flight = await inFlight(side.echo, 64);
+    return results;
+  }
+
+  async function runBulkSuite() {
+    const results = {};
     if (wanted("upload_16mib")) results.upload_16mib = await uploads(plan.transferRepeats);
     if (wanted("download_16mib")) results.download_16mib = await downloads(plan.transferRepeats);
     if (wanted("image_new") || wanted("image_rgba")) {
@@ -235,15 +245,27 @@
 
   // --- the two pages --------------------------------------------------------
 
+  async function failed(error) {
+    await report("failure", String(error && error.stack ? error.stack : error));
+  }
+
   async function schemePage() {
     // The driver holds this answer until it has read the host's memory figures.
     await post("/loaded", { at: Date.now() });
     if (plan.mode !== "ipc") return;
     try {
-      await report("results", await runSchemeSuite());
-      if (wanted("message_sequential")) location.href = "/fallback";
+      await report("calls", await runCallSuite());
+      location.href = "/fallback";
     } catch (error) {
-      await report("failure", String(error && error.stack ? error.stack : error));
+      await failed(error);
+    }
+  }
+
+  async function bulkPage() {
+    try {
+      await report("bulk", await runBulkSuite());
+    } catch (error) {
+      await failed(error);
     }
   }
 
@@ -256,15 +278,21 @@
       if (String(event.blockedURI).startsWith("ipc")) blocked++;
     });
     try {
-      const rate = await sequential(side.messageEcho);
-      await report("fallback", { message_sequential: rate, scheme_blocked: isClient ? blocked : undefined });
+      const results = {};
+      if (wanted("message_sequential")) {
+        results.message_sequential = await sequential(side.messageEcho);
+        if (isClient) results.scheme_blocked = blocked;
+      }
+      await report("fallback", results);
+      location.href = "/bulk";
     } catch (error) {
-      await report("failure", String(error && error.stack ? error.stack : error));
+      await failed(error);
     }
   }
 
   window.addEventListener("load", () => {
     if (plan.mode === "fallback") fallbackPage();
+    else if (plan.mode === "bulk") bulkPage();
     else schemePage();
   });
 })();
