@@ -234,15 +234,34 @@ class PageSession {
   }
 }
 
+// The display; started again should it go away or stop answering mid-run.
+let xvfb = null;
+function answers(display) {
+  return new Promise((resolve) => {
+    const probe = spawn("xdpyinfo", ["-display", display], { stdio: "ignore" });
+    probe.on("error", () => resolve(false));
+    probe.on("exit", (code) => resolve(code === 0));
+  });
+}
+async function display() {
+  if (xvfb && !(await answers(xvfb.display))) {
+    console.error(`run.mjs: display ${xvfb.display} stopped answering; starting another`);
+    xvfb.child.kill();
+    xvfb = null;
+  }
+  if (!xvfb) xvfb = await startXvfb();
+  return xvfb.display;
+}
+
 // One launch: start-up time and the host's peak RSS at load, then (for "ipc")
 // the page's benchmark results.
-async function launch(program, mode, display) {
+async function launch(program, mode) {
   plan = mode === "ipc" ? ipcPlan : { mode };
   const args = program.baseline ? [pageUrl] : [];
   const wrap = program.wrap ? program.wrap.split(" ").filter(Boolean) : [];
   const run = wrap.length
     ? new PageSession(wrap[0], [...wrap.slice(1), program.path, ...args], display)
-    : new PageSession(program.path, args, display);
+    : new PageSession(program.path, args, await display());
   session = run;
   const figures = {};
   run.onLoaded = async ({ at }) => {
@@ -350,24 +369,23 @@ await new Promise((resolve, reject) => {
   server.once("error", reject);
   server.listen(port, "127.0.0.1", resolve);
 });
-const xvfb = await startXvfb();
 const samples = { startup: [], ipc: [] };
 try {
   // Untimed: fills the file caches for both programs.
-  await launch(programs.client, "startup", xvfb.display);
-  await launch(programs.baseline, "startup", xvfb.display);
+  await launch(programs.client, "startup");
+  await launch(programs.baseline, "startup");
   for (let round = 1; round <= rounds; round++) {
     // Alternate which side goes first, so neither always follows the other.
     const order = round % 2 ? ["client", "baseline"] : ["baseline", "client"];
     if (rows.some((row) => row.startup && wanted(row.key))) {
       const startup = {};
-      for (const side of order) startup[side] = await launch(programs[side], "startup", xvfb.display);
+      for (const side of order) startup[side] = await launch(programs[side], "startup");
       samples.startup.push(startup);
     }
     if (rows.some((row) => !row.startup && wanted(row.key))) {
       const ipc = {};
       for (const side of order)
-        ipc[side] = await launch(side === "client" ? programs.benchClient : programs.baseline, "ipc", xvfb.display);
+        ipc[side] = await launch(side === "client" ? programs.benchClient : programs.baseline, "ipc");
       samples.ipc.push(ipc);
       if (ipc.client.scheme_blocked !== undefined && ipc.client.scheme_blocked !== 1)
         throw new Error(`the fallback page saw ${ipc.client.scheme_blocked} blocked scheme requests, not 1`);
@@ -383,7 +401,7 @@ try {
     console.error(`round ${round}/${rounds}: ${line.join(", ")}`);
   }
 } finally {
-  xvfb.child.kill();
+  if (xvfb) xvfb.child.kill();
   server.closeAllConnections();
   server.close();
 }
