@@ -6,7 +6,7 @@ Application::Application(platform::Shell& shell, const config::AppContext& conte
     : shell_(shell)
     , context_(context)
     , bridge_(shell, context, std::move(invoke_key))
-    , lifecycle_(shell, bridge_.services().events())
+    , lifecycle_(shell, bridge_.services().events(), bridge_.services().resources())
     // Quit ends the loop at once: no window is asked, no close request is
     // raised, and the exit event follows when the loop has stopped.
     , menus_(std::make_shared<commands::menu::MenuState>(bridge_.services(), [&shell] { shell.exit(0); }))
@@ -24,6 +24,14 @@ Application::Application(platform::Shell& shell, const config::AppContext& conte
           })
 {
     bridge_.set_window_maker(*this);
+    shell_.set_webview_event_handler([this](platform::WebView& webview, const platform::WebViewEvent& event) {
+        lifecycle_.on_webview_event(webview, event);
+    });
+}
+
+Application::~Application()
+{
+    shell_.set_webview_event_handler({});
 }
 
 std::expected<void, std::string> Application::register_modules()
@@ -31,16 +39,16 @@ std::expected<void, std::string> Application::register_modules()
     return bridge_.register_modules(menus_);
 }
 
-void Application::exit_event()
-{
-    bridge_.services().resources().clear_all();
-}
-
 void Application::on_window_event(platform::Window& window, const platform::WindowEvent& event)
 {
     if (std::holds_alternative<platform::window_event::Destroyed>(event))
         menus_->window_destroyed(window.label());
     lifecycle_.on_window_event(window, event);
+}
+
+void Application::on_exit()
+{
+    lifecycle_.on_exit();
 }
 
 const url::Url* Application::frontend() const

@@ -20,6 +20,8 @@ public:
     // The shell and the context must outlive the application.
     Application(platform::Shell& shell, const config::AppContext& context, std::string invoke_key);
 
+    ~Application() override;
+
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -31,12 +33,11 @@ public:
 
     // Registers the core modules with the bridge, in their fixed order.
     std::expected<void, std::string> register_modules();
-    // The exit event: runs once the event loop has stopped. Empties every
-    // resource table.
-    void exit_event();
-
     // Every window's events come here first.
     void on_window_event(platform::Window& window, const platform::WindowEvent& event);
+
+    // The event loop has stopped: the exit event. Main thread.
+    void on_exit();
 
 private:
     // What the window-creating commands make windows with: the factory, and

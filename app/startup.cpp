@@ -67,7 +67,7 @@ public:
                 shell->exit(fatal_exit_status);
             }
         });
-        app.exit_event();
+        app.on_exit();
         if (ready_failure)
             return fatal("event loop", "Failed to setup app: " + *ready_failure);
         return code;

@@ -92,6 +92,11 @@ std::expected<Body, std::string> parse_request_body(
     return std::unexpected(fmt::format("content type {} is not implemented", media_type));
 }
 
+std::string unreadable_body_message(std::string_view reason)
+{
+    return fmt::format("failed to read the request body: {}", reason);
+}
+
 std::expected<CallRequest, RequestRefusal> parse_scheme_request(
     const platform::SchemeRequest& request, std::string_view expected_key)
 {
@@ -102,8 +107,12 @@ std::expected<CallRequest, RequestRefusal> parse_scheme_request(
     // reader has an empty one.
     bool body_wanted = head->media_type == json_media_type || head->media_type == octet_stream_media_type;
     std::optional<std::vector<uint8_t>> bytes;
-    if (body_wanted && request.read_body)
-        bytes = request.read_body();
+    if (body_wanted && request.read_body) {
+        platform::RequestBody read = request.read_body();
+        if (!read)
+            return std::unexpected(malformed(unreadable_body_message(read.error())));
+        bytes = std::move(*read);
+    }
     auto body = parse_request_body(head->media_type, std::move(bytes));
     if (!body)
         return std::unexpected(malformed(std::move(body.error())));

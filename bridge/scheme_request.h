@@ -51,6 +51,9 @@ std::expected<RequestHead, RequestRefusal> parse_request_head(
 std::expected<Body, std::string> parse_request_body(
     std::string_view media_type, std::optional<std::vector<uint8_t>> bytes);
 
+// The refusal for a body that could not be read, `reason` saying why.
+std::string unreadable_body_message(std::string_view reason);
+
 // The whole request; `request.read_body` is called (once) only after the head
 // parsed and the key matched.
 std::expected<CallRequest, RequestRefusal> parse_scheme_request(

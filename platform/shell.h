@@ -82,6 +82,23 @@ using WindowEventHandler = std::function<void(Window&, const WindowEvent&)>;
 // backend carries out no action of its own; a check item shows its new state
 // once the core hands the menu over again.
 using MenuHandler = std::function<void(Window& window, uint64_t key)>;
+namespace webview_event {
+// Now in another window: window() answers the new one.
+struct Moved { };
+// Closed on its own, no longer in its window; the reference dangles once the
+// handler returns. The web views of a destroyed window go with it and are not
+// reported one by one.
+struct Closed { };
+// The engine's content process for the page ended without being asked to; the
+// page is blank until something loads it again.
+struct ContentProcessEnded { };
+} // namespace webview_event
+
+using WebViewEvent
+    = std::variant<webview_event::Moved, webview_event::Closed, webview_event::ContentProcessEnded>;
+
+// Called on the main thread for every web view of the shell.
+using WebViewEventHandler = std::function<void(WebView&, const WebViewEvent&)>;
 
 // What the backend needs to open a native window. Placement is decided by the
 // core (see shell/window_placement.h) and arrives as a logical position.
@@ -158,9 +175,10 @@ public:
     virtual void clear_browsing_data() = 0;
     // Opens the print dialog for the page, without waiting for it.
     virtual void print() = 0;
-    // Moves the web view into `target`'s content area.
+    // Moves the web view into `target`'s content area; reports Moved.
     virtual void reparent(Window& target) = 0;
-    // Removes the web view from its window; afterwards the reference dangles.
+    // Removes the web view from its window and reports Closed; afterwards the
+    // reference dangles.
     virtual void close() = 0;
 };
 
@@ -281,6 +299,7 @@ public:
     // pages allowed to call the scheme (no mixed-content block).
     virtual void register_scheme(const std::string& scheme, SchemeHandler handler, bool secure) = 0;
     virtual void set_message_handler(MessageHandler handler) = 0;
+    virtual void set_webview_event_handler(WebViewEventHandler handler) = 0;
 
     virtual std::vector<MonitorInfo> monitors() const = 0;
     virtual std::optional<MonitorInfo> primary_monitor() const = 0;

@@ -4,6 +4,7 @@
 // appear here: everything above the platform layer is portable C++.
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -157,6 +158,11 @@ struct ImageView {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
+// A request body as read: the bytes, or nothing when the request has none; a
+// failure (saying why) when the engine could not hand the body over or its
+// stream broke off, so that a call never runs with a body it was not sent.
+using RequestBody = std::expected<std::optional<std::vector<uint8_t>>, std::string>;
+
 // A request of a custom URL scheme, as the web view hands it over. The body is
 // not read up front: reading it can be costly and, for some page-made bodies,
 // unsafe inside the engine, so the handler decides when (and whether) to read it.
@@ -165,9 +171,9 @@ struct SchemeRequest {
     std::string uri;
     HeaderList headers;
 
-    // Returns the body bytes, or nothing when the request has no body. Must be
-    // called on the main thread, at most once.
-    std::function<std::optional<std::vector<uint8_t>>()> read_body;
+    // Must be called on the main thread, at most once; a second read finds
+    // nothing, as the engine's stream is then at its end.
+    std::function<RequestBody()> read_body;
 
     std::optional<std::string_view> header(std::string_view name) const;
 };

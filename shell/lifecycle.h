@@ -1,29 +1,38 @@
 #pragma once
 
-// What the application does with a window's close request and destruction,
-// and what it tells pages about its windows: an unrefused close request
-// destroys the window, the end of the last window ends the event loop with
-// status 0, and every window event becomes a host event for pages.
+// What the application does over the lives of its windows and web views: an
+// unrefused close request destroys the window, the end of the last window
+// ends the event loop with status 0, every window event becomes a host event
+// for pages, a page whose content process died starts afresh, and the
+// resource tables go with their owners.
 
 #include "bridge/events.h"
+#include "bridge/resource_tables.h"
 #include "platform/shell.h"
 
 namespace pelmora::shell {
 
 class Lifecycle {
 public:
-    // `events` must outlive the lifecycle.
-    Lifecycle(platform::Shell& shell, bridge::Events& events);
+    // `events` and `resources` must outlive the lifecycle.
+    Lifecycle(platform::Shell& shell, bridge::Events& events, bridge::ResourceTables& resources);
 
     // The part of a window's event handler that keeps windows alive or lets them go.
     void on_window_event(platform::Window& window, const platform::WindowEvent& event);
 
+    // What happens to a web view on its own: closed, moved, its page lost.
+    void on_webview_event(platform::WebView& webview, const platform::WebViewEvent& event);
+
     // A window was made, with its web view when `webview` is not null.
     void on_created(platform::Window& window, platform::WebView* webview);
+
+    // The exit event: the event loop has stopped, for whatever reason. Main thread.
+    void on_exit();
 
 private:
     platform::Shell& shell_;
     bridge::Events& events_;
+    bridge::ResourceTables& resources_;
 };
 
 } // namespace pelmora::shell

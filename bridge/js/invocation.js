@@ -22,7 +22,7 @@
   const isArray = Array.isArray;
   const arrayFrom = Array.from;
   const isArrayBufferView = ArrayBuffer.isView;
-  const ArrayBufferType = ArrayBuffer;
+  const arrayBufferByteLength = Object.getOwnPropertyDescriptor(ArrayBuffer.prototype, "byteLength").get;
   const Uint8ArrayType = Uint8Array;
   const MapType = Map;
   const stringify = JSON.stringify;
@@ -34,6 +34,18 @@
   const consoleWarn = pageConsole.warn;
   const ipcChannel = window.ipc;
   const ipcChannelPost = ipcChannel && ipcChannel.postMessage;
+
+  // A brand test, not `instanceof`: a page can give any object, a Blob among
+  // them, the ArrayBuffer prototype or rig ArrayBuffer's instanceof, and a Blob
+  // handed to fetch as the body is one the host process cannot read.
+  function isArrayBuffer(value) {
+    try {
+      apply(arrayBufferByteLength, value, []);
+      return true;
+    } catch {
+      return false;
+    }
+  }
 
   // Once set, every later call of this document uses the message channel.
   let customProtocolBlocked = false;
@@ -49,7 +61,7 @@
     if (value instanceof Uint8ArrayType) {
       return arrayFrom(value);
     }
-    if (value instanceof ArrayBufferType) {
+    if (isArrayBuffer(value)) {
       return arrayFrom(new Uint8ArrayType(value));
     }
     if (typeof value[toIpcKey] === "function") {
@@ -62,7 +74,7 @@
     const payload = call.payload;
     let body;
     let contentType;
-    if (payload instanceof ArrayBufferType || isArrayBufferView(payload) || isArray(payload)) {
+    if (isArrayBuffer(payload) || isArrayBufferView(payload) || isArray(payload)) {
       body = payload;
       contentType = "application/octet-stream";
     } else {

@@ -76,12 +76,12 @@ BodyRead read_request_body(WebKitURISchemeRequest* request)
     bool faulted = false;
     auto stream = GObjectRef<GInputStream>::adopt(guarded_get_http_body(request, faulted));
     if (faulted)
-        return { BodyReadStatus::Unreadable, {} };
+        return { BodyReadStatus::Unreadable, {}, {} };
     if (!stream)
-        return { BodyReadStatus::Absent, {} };
+        return { BodyReadStatus::Absent, {}, {} };
 
     // The engine passes no Content-Length: read to the end.
-    BodyRead result { BodyReadStatus::Read, {} };
+    BodyRead result { BodyReadStatus::Read, {}, {} };
     constexpr size_t chunk = 64 * 1024;
     for (;;) {
         size_t used = result.bytes.size();
@@ -92,8 +92,9 @@ BodyRead read_request_body(WebKitURISchemeRequest* request)
             = g_input_stream_read_all(stream.get(), result.bytes.data() + used, chunk, &got, nullptr, &error);
         result.bytes.resize(used + got);
         if (!ok) {
+            BodyRead failed { BodyReadStatus::Failed, {}, error->message };
             g_error_free(error);
-            return { BodyReadStatus::Failed, {} };
+            return failed;
         }
         if (got < chunk)
             break;

@@ -5,7 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <vector>
 
 namespace pelmora::platform::gtk {
@@ -20,6 +20,7 @@ enum class BodyReadStatus {
 struct BodyRead {
     BodyReadStatus status { BodyReadStatus::Absent };
     std::vector<uint8_t> bytes;
+    std::string error; // what the stream reported, for Failed
 };
 
 // Main thread only.

@@ -74,9 +74,11 @@ std::pair<SchemeRequest, SchemeResponder> SchemeRequestTable::accept(WebKitURISc
         .method = text_or_empty(webkit_uri_scheme_request_get_http_method(request)),
         .uri = text_or_empty(webkit_uri_scheme_request_get_uri(request)),
         .headers = request_headers(request),
-        .read_body = [table, id]() -> std::optional<std::vector<uint8_t>> {
+        .read_body = [table, id]() -> RequestBody {
             auto self = table.lock();
-            return self ? self->read_body(id) : std::nullopt;
+            if (!self)
+                return std::unexpected("the request was released");
+            return self->read_body(id);
         },
     };
 
@@ -94,16 +96,26 @@ std::pair<SchemeRequest, SchemeResponder> SchemeRequestTable::accept(WebKitURISc
     return { std::move(core_request), std::move(responder) };
 }
 
-std::optional<std::vector<uint8_t>> SchemeRequestTable::read_body(uint64_t id)
+RequestBody SchemeRequestTable::read_body(uint64_t id)
 {
     auto found = entries_.find(id);
-    if (found == entries_.end() || found->second.body_taken)
+    if (found == entries_.end())
+        return std::unexpected("the request was released");
+    if (found->second.body_taken)
         return std::nullopt;
     found->second.body_taken = true;
     BodyRead body = read_request_body(found->second.request.get());
-    if (body.status != BodyReadStatus::Read)
+    switch (body.status) {
+    case BodyReadStatus::Read:
+        return std::move(body.bytes);
+    case BodyReadStatus::Absent:
         return std::nullopt;
-    return std::move(body.bytes);
+    case BodyReadStatus::Unreadable:
+        return std::unexpected("the engine could not hand the body over");
+    case BodyReadStatus::Failed:
+        break;
+    }
+    return std::unexpected(std::move(body.error));
 }
 
 void SchemeRequestTable::finish(uint64_t id, SchemeResponse response)

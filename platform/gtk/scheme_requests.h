@@ -37,7 +37,7 @@ private:
         bool body_taken { false };
     };
 
-    std::optional<std::vector<uint8_t>> read_body(uint64_t id);
+    RequestBody read_body(uint64_t id);
     void finish(uint64_t id, SchemeResponse response);
 
     std::shared_ptr<MainThreadQueue> queue_;

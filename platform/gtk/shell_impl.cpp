@@ -184,6 +184,17 @@ void ShellImpl::deliver_message(WebViewImpl& webview, std::string body, std::str
         message_handler_(webview, std::move(body), std::move(frame_url));
 }
 
+void ShellImpl::set_webview_event_handler(WebViewEventHandler handler)
+{
+    webview_event_handler_ = std::move(handler);
+}
+
+void ShellImpl::deliver_webview_event(WebViewImpl& webview, const WebViewEvent& event)
+{
+    if (webview_event_handler_)
+        webview_event_handler_(webview, event);
+}
+
 void ShellImpl::release_scheme_requests(WebKitWebView* view)
 {
     scheme_requests_->release_view(view);

@@ -29,6 +29,7 @@ public:
 
     void register_scheme(const std::string& scheme, SchemeHandler handler, bool secure) override;
     void set_message_handler(MessageHandler handler) override;
+    void set_webview_event_handler(WebViewEventHandler handler) override;
 
     std::vector<MonitorInfo> monitors() const override;
     std::optional<MonitorInfo> primary_monitor() const override;
@@ -48,6 +49,7 @@ public:
     WebKitWebContext* web_context() const { return context_; }
     ThemeWatcher& theme_watcher() { return *theme_watcher_; }
     void deliver_message(WebViewImpl& webview, std::string body, std::string frame_url);
+    void deliver_webview_event(WebViewImpl& webview, const WebViewEvent& event);
     void release_scheme_requests(WebKitWebView* view);
     // `window` is gone from the screen: it leaves the window list now and is
     // freed once control is back in the main loop.
@@ -80,6 +82,7 @@ private:
     MessageHandler message_handler_;
     MenuHandler menu_handler_;
     GtkWidget* about_dialog_ { nullptr }; // while one is open
+    WebViewEventHandler webview_event_handler_;
     std::unique_ptr<ThemeWatcher> theme_watcher_;
     std::vector<std::unique_ptr<WindowImpl>> windows_;
     std::vector<std::unique_ptr<WindowImpl>> destroyed_windows_;

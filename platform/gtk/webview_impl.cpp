@@ -280,6 +280,7 @@ void WebViewImpl::reparent(Window& target)
     if (detached_ || &into == window_ || into.destroyed())
         return;
     into.adopt_webview(window_->release_webview(*this));
+    shell_.deliver_webview_event(*this, webview_event::Moved {});
 }
 
 void WebViewImpl::close()
@@ -315,15 +316,13 @@ GtkWidget* WebViewImpl::on_create(WebKitWebView*, WebKitNavigationAction*, gpoin
 }
 
 void WebViewImpl::on_web_process_terminated(
-    WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data)
+    WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data)
 {
-    // Start the page afresh at the address it had; the scripts are injected again.
+    // Ended on purpose through the engine's own call: not a failure to recover from.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+        return;
     auto* self = static_cast<WebViewImpl*>(data);
-    std::string address = self->url();
-    if (address.empty())
-        webkit_web_view_reload(view);
-    else
-        webkit_web_view_load_uri(view, address.c_str());
+    self->shell_.deliver_webview_event(*self, webview_event::ContentProcessEnded {});
 }
 
 void WebViewImpl::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)

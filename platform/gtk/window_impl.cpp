@@ -225,6 +225,7 @@ void WindowImpl::close_webview(WebViewImpl& webview)
         return;
     closing->detach();
     gtk_widget_destroy(closing->widget());
+    shell_.deliver_webview_event(*closing, webview_event::Closed {});
     // Freed from the main loop: the caller may still be inside the web view.
     shell_.retire(std::move(closing));
 }

@@ -152,6 +152,24 @@ void HeadlessShell::set_message_handler(MessageHandler handler)
     message_handler_ = std::move(handler);
 }
 
+void HeadlessShell::set_webview_event_handler(WebViewEventHandler handler)
+{
+    check_main_thread("Shell::set_webview_event_handler");
+    webview_event_handler_ = std::move(handler);
+}
+
+void HeadlessShell::report_webview_event(WebView& webview, const WebViewEvent& event)
+{
+    if (webview_event_handler_)
+        webview_event_handler_(webview, event);
+}
+
+void HeadlessShell::simulate_content_process_end(WebView& webview)
+{
+    check_main_thread("HeadlessShell::simulate_content_process_end");
+    report_webview_event(webview, webview_event::ContentProcessEnded {});
+}
+
 std::vector<MonitorInfo> HeadlessShell::monitors() const
 {
     check_main_thread("Shell::monitors");
@@ -239,11 +257,13 @@ std::expected<SchemeCall, std::string> HeadlessShell::inject_scheme_request(
         .uri = std::move(request.uri),
         .headers = std::move(request.headers),
         .read_body = {} };
-    delivered.read_body
-        = [state, body = std::move(request.body)]() mutable -> std::optional<std::vector<uint8_t>> {
+    delivered.read_body = [state, body = std::move(request.body),
+                              failure = std::move(request.body_failure)]() mutable -> RequestBody {
         // A second read gets nothing, as the engine's stream would be at its end.
         if (state->body_reads++ > 0)
             return std::nullopt;
+        if (failure)
+            return std::unexpected(std::move(*failure));
         return std::move(body);
     };
 

@@ -44,6 +44,7 @@ public:
 
     void register_scheme(const std::string& scheme, SchemeHandler handler, bool secure) override;
     void set_message_handler(MessageHandler handler) override;
+    void set_webview_event_handler(WebViewEventHandler handler) override;
 
     std::vector<MonitorInfo> monitors() const override;
     std::optional<MonitorInfo> primary_monitor() const override;
@@ -91,6 +92,8 @@ public:
     // The user picks the menu item `key` in `window`'s menu bar or in a context
     // menu shown over it, by click or by shortcut. False when no menu handler is set.
     bool activate_menu_item(Window& window, uint64_t key);
+    // Reports that the engine's content process for `webview` ended.
+    void simulate_content_process_end(WebView& webview);
     // Runs the tasks queued so far on the calling thread, for tests that do not
     // run the loop. Returns how many ran.
     size_t run_pending();
@@ -104,6 +107,7 @@ public:
     std::vector<std::string> registered_schemes() const;
     bool scheme_is_secure(const std::string& scheme) const;
     bool has_message_handler() const { return static_cast<bool>(message_handler_); }
+    bool has_webview_event_handler() const { return static_cast<bool>(webview_event_handler_); }
     std::optional<int64_t> badge_count() const { return badge_count_; }
     const std::optional<std::string>& badge_label() const { return badge_label_; }
     // Status and percentage as last set; absent parts of a change keep theirs.
@@ -120,6 +124,7 @@ public:
     void check_main_thread(const char* what) const;
     std::optional<MonitorInfo> monitor_at(LogicalPosition point) const;
     void post_window_event(uint64_t window_id, WindowEvent event);
+    void report_webview_event(WebView& webview, const WebViewEvent& event);
     void focus(HeadlessWindow& window);
     void blur_others(HeadlessWindow& window);
     void destroy_window(HeadlessWindow& window);
@@ -160,6 +165,7 @@ private:
     MessageHandler message_handler_;
     MenuHandler menu_handler_;
     std::vector<ShownAbout> about_panels_;
+    WebViewEventHandler webview_event_handler_;
 
     uint64_t next_window_id_ { 1 };
     std::vector<std::unique_ptr<HeadlessWindow>> windows_;

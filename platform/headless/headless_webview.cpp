@@ -141,12 +141,15 @@ void HeadlessWebView::reparent(Window& target)
     focused_ = false;
     into.adopt_webview(window_->release_webview(*this));
     window_ = &into;
+    shell_.report_webview_event(*this, webview_event::Moved {});
 }
 
 void HeadlessWebView::close()
 {
     shell_.check_main_thread("WebView::close");
-    window_->close_webview(*this);
+    // The closed web view stays allocated as long as its window.
+    if (window_->close_webview(*this))
+        shell_.report_webview_event(*this, webview_event::Closed {});
 }
 
 } // namespace pelmora::platform::headless

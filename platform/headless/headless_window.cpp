@@ -493,10 +493,13 @@ void HeadlessWindow::adopt_webview(std::unique_ptr<HeadlessWebView> webview)
         webviews_.push_back(std::move(webview));
 }
 
-void HeadlessWindow::close_webview(HeadlessWebView& webview)
+bool HeadlessWindow::close_webview(HeadlessWebView& webview)
 {
-    if (auto closed = release_webview(webview))
-        closed_webviews_.push_back(std::move(closed));
+    auto closed = release_webview(webview);
+    if (!closed)
+        return false;
+    closed_webviews_.push_back(std::move(closed));
+    return true;
 }
 
 void HeadlessWindow::set_menu_bar(const MenuBar& bar)

@@ -153,7 +153,8 @@ public:
     void focus_webview(HeadlessWebView& webview);
     std::unique_ptr<HeadlessWebView> release_webview(HeadlessWebView& webview);
     void adopt_webview(std::unique_ptr<HeadlessWebView> webview);
-    void close_webview(HeadlessWebView& webview);
+    // False when the window does not hold it (any more).
+    bool close_webview(HeadlessWebView& webview);
 
 private:
     struct SavedGeometry {

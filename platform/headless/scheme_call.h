@@ -20,6 +20,8 @@ struct InjectedRequest {
     std::string uri {};
     HeaderList headers {};
     std::optional<std::vector<uint8_t>> body {};
+    // When set, reading the body fails with this reason, as an unreadable one does.
+    std::optional<std::string> body_failure {};
 };
 
 struct SchemeCallState {

@@ -4,30 +4,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, reportScript, skipReason } from "./harness.mjs";
-
-// `steps` runs once the page has loaded, with `listen` and `invoke` at hand;
-// a failure is reported as "failed".
-function pageWith(steps) {
-  return `<!doctype html><title>events</title>${reportScript}
-<script>
-const bridge = window.__PELMORA_INTERNALS__;
-const invoke = bridge.invoke;
-function listen(event, target, handler) {
-  return invoke("plugin:event|listen", { event, target, handler: bridge.transformCallback(handler) });
-}
-addEventListener("load", async () => {
-  try {
-    ${steps}
-  } catch (error) {
-    report("failed", String(error));
-  }
-});
-</script>`;
-}
+import { Session, scenarioPage, skipReason } from "./harness.mjs";
 
 async function start(t, steps) {
-  const session = await Session.start({ page: pageWith(steps) });
+  const session = await Session.start({ page: scenarioPage(steps, { title: "events" }) });
   t.after(() => session.stop());
   return session;
 }

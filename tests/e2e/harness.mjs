@@ -84,6 +84,30 @@ window.report = (name, value) => fetch('/report/' + encodeURIComponent(name),
   { method: 'POST', body: JSON.stringify(value === undefined ? null : value) });
 </script>`;
 
+// A scenario page whose `steps` run once it has loaded, in an async function
+// with `bridge` (the bridge object), `invoke` and `listen` at hand; a failure
+// is reported as "failed". `body` is markup before the script, `prelude`
+// script of the test's own that runs before the page has loaded.
+export function scenarioPage(steps, { title = "scenario", body = "", prelude = "" } = {}) {
+  return `<!doctype html><title>${title}</title>${reportScript}
+${body}
+<script>
+const bridge = window.__PELMORA_INTERNALS__;
+const invoke = bridge.invoke;
+function listen(event, target, handler) {
+  return invoke("plugin:event|listen", { event, target, handler: bridge.transformCallback(handler) });
+}
+${prelude}
+addEventListener("load", async () => {
+  try {
+    ${steps}
+  } catch (error) {
+    report("failed", String(error));
+  }
+});
+</script>`;
+}
+
 export class Session {
   static async start({ page = "<!doctype html><title>empty</title>", routes = {}, screen = "1920x1080x24", env = {},
     serve = true } = {}) {

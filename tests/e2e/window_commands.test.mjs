@@ -1,28 +1,19 @@
 // Window and web view commands called by a real page: geometry in physical
-// pixels, the Xvfb screen as the window's monitor, maximizing from a drag
-// region's double click, and the list of web views.
+// pixels, the Xvfb screen as the window's monitor, maximizing by command and
+// the resize events it raises, and the list of web views.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, reportScript, skipReason } from "./harness.mjs";
+import { Session, scenarioPage, skipReason } from "./harness.mjs";
 
-// `steps` runs once the page has loaded, with `invoke` at hand; a failure is
-// reported as "failed".
+// Scenario pages with `window_` (a window command) and `pause` at hand.
 function pageWith(steps) {
-  return `<!doctype html><title>window commands</title>${reportScript}
-<script>
-const invoke = window.__PELMORA_INTERNALS__.invoke;
-const window_ = (name, args = {}) => invoke("plugin:window|" + name, args);
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-addEventListener("load", async () => {
-  try {
-    ${steps}
-  } catch (error) {
-    report("failed", String(error));
-  }
-});
-</script>`;
+  return scenarioPage(steps, {
+    title: "window commands",
+    prelude: `const window_ = (name, args = {}) => invoke("plugin:window|" + name, args);
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));`,
+  });
 }
 
 test("a page reads its window's geometry, monitor and web views", { skip: skipReason() }, async (t) => {
@@ -85,6 +76,12 @@ test("internal_toggle_maximize grows the window", {
       }
       const before = await window_("inner_size");
       report("before", { size: before, maximized: await window_("is_maximized") });
+      const bridge = window.__PELMORA_INTERNALS__;
+      await invoke("plugin:event|listen", {
+        event: "pelmora://resize",
+        target: { kind: "Window", label: "main" },
+        handler: bridge.transformCallback((message) => report("resize", message)),
+      });
       await window_("internal_toggle_maximize");
       for (let i = 0; i < 100; i++) {
         const size = await window_("inner_size");
@@ -118,6 +115,11 @@ test("internal_toggle_maximize grows the window", {
   const after = await session.report("after");
   assert.equal(after.maximized, true);
   assert.ok(after.size.width > 1280 && after.size.height > 800, `maximized to ${JSON.stringify(after.size)}`);
+  // The resize events carry the content size in physical pixels; one of them is the maximized size.
+  const resizes = session.reports("resize");
+  assert.ok(resizes.every((message) => message.event === "pelmora://resize"));
+  assert.ok(resizes.some((message) => message.payload.width === after.size.width
+    && message.payload.height === after.size.height), `resize events: ${JSON.stringify(resizes)}`);
   await session.screenshot("maximized-by-command");
   assert.deepEqual(await session.report("restored"), { size: { width: 1280, height: 800 }, maximized: false });
   assert.deepEqual(session.reports("failed"), []);

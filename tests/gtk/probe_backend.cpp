@@ -204,7 +204,8 @@ void register_echo_scheme(Shell& shell, std::vector<std::string>& seen)
     shell.register_scheme(
         "ipc",
         [&seen](WebView* webview, SchemeRequest request, SchemeResponder respond) {
-            std::optional<std::vector<uint8_t>> body = request.read_body();
+            platform::RequestBody read = request.read_body();
+            std::optional<std::vector<uint8_t>> body = read ? std::move(*read) : std::nullopt;
             std::string probe_header;
             for (const auto& [name, value] : request.headers) {
                 if (name == "X-Probe")

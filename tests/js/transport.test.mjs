@@ -64,6 +64,27 @@ test("binary and array payloads are sent unchanged as octet-stream", { skip: ski
   }
 });
 
+test("objects dressed as ArrayBuffers are written as JSON, never sent as the body", { skip: skipReason }, async () => {
+  // A Blob body is one the host process cannot read; a page can give any
+  // object the ArrayBuffer prototype, or rig ArrayBuffer's instanceof.
+  const cases = [
+    ["Object.setPrototypeOf({ a: 1 }, ArrayBuffer.prototype)", '{"a":1}'],
+    ["{ inner: Object.setPrototypeOf({ b: 2 }, ArrayBuffer.prototype) }", '{"inner":{"b":2}}'],
+  ];
+  for (const rigged of [false, true]) {
+    for (const [source, expected] of cases) {
+      const page = injectedPage();
+      if (rigged) {
+        page.run(`Object.defineProperty(ArrayBuffer, Symbol.hasInstance, { value: () => true });`);
+      }
+      const call = await sentCall(page, source);
+      const label = `${source}${rigged ? " (instanceof rigged)" : ""}`;
+      assert.equal(call.init.headers["Content-Type"], "application/json", label);
+      assert.equal(call.init.body, expected, label);
+    }
+  }
+});
+
 test("responses settle the call by status header and content type", { skip: skipReason }, async () => {
   const cases = [
     [{ "Pelmora-Response": "ok", "Content-Type": "application/json" }, '{"width":800}', "resolve", { width: 800 }],

@@ -131,9 +131,13 @@ TEST_F(BridgeTest, InstallsTheSecureSchemeAndTheMessageHandler)
         position = std::find(position, fixed_order.end(), name);
         EXPECT_NE(position, fixed_order.end()) << name << " is out of order or unknown";
     }
-    EXPECT_EQ(bridge.init_scripts("main", "main"),
+    auto scripts = bridge.init_scripts("main", "main");
+    EXPECT_EQ(scripts,
         assemble_init_scripts(
             { .invoke_key = std::string(key), .window_label = "main", .webview_label = "main" }));
+    // The page learns the operating system's name from the invocation script.
+    ASSERT_GT(scripts.size(), 1u);
+    EXPECT_NE(scripts[1].find(R"(const osName = JSON.parse('"linux"');)"), std::string::npos);
 }
 
 TEST_F(BridgeTest, DispatchesCallsOverTheScheme)
@@ -198,6 +202,16 @@ TEST_F(BridgeTest, RefusesOtherMethodsAndMalformedRequests)
 
     auto bad_json = post("plugin%3Aapp%7Cname", headers_for(), "{");
     EXPECT_EQ(answer_of(bad_json).status, 500);
+
+    auto unreadable = send({ .method = "POST",
+        .uri = "ipc://localhost/plugin%3Aapp%7Cname",
+        .headers = headers_for(),
+        .body_failure = "the engine could not hand the body over" });
+    auto unreadable_answer = answer_of(unreadable);
+    EXPECT_EQ(unreadable_answer.status, 500);
+    EXPECT_EQ(
+        unreadable_answer.body, "failed to read the request body: the engine could not hand the body over");
+    EXPECT_EQ(unreadable.extra_answers(), 0);
 }
 
 TEST_F(BridgeTest, DropsACallWithAWrongKeyWithoutReadingItsBody)

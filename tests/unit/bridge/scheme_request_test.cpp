@@ -228,7 +228,7 @@ TEST(RequestBody, FollowsTheMediaType)
 
 struct BodyReads {
     int count { 0 };
-    std::function<std::optional<std::vector<uint8_t>>()> reader(std::string text)
+    std::function<platform::RequestBody()> reader(std::string text)
     {
         return [this, text] {
             ++count;
@@ -301,6 +301,27 @@ TEST(SchemeRequest, BuildsTheCall)
     ASSERT_FALSE(text);
     EXPECT_EQ(text.error().message, "content type text/plain is not implemented");
     EXPECT_EQ(text_reads.count, 0);
+}
+
+// A body the engine could not hand over, or whose stream broke off, fails the
+// call: it never runs with an empty body in place of the one the page sent.
+TEST(SchemeRequest, RefusesABodyThatCannotBeRead)
+{
+    for (std::string_view type : { "application/json", "application/octet-stream" }) {
+        int reads = 0;
+        platform::SchemeRequest request { .method = "POST",
+            .uri = std::string(uri),
+            .headers = with(complete_headers(), "Content-Type", std::string(type)),
+            .read_body = [&reads]() -> platform::RequestBody {
+                ++reads;
+                return std::unexpected("the stream broke off");
+            } };
+        auto call = parse_scheme_request(request, key);
+        ASSERT_FALSE(call) << type;
+        EXPECT_EQ(call.error().kind, RequestRefusal::Kind::Malformed);
+        EXPECT_EQ(call.error().message, "failed to read the request body: the stream broke off");
+        EXPECT_EQ(reads, 1);
+    }
 }
 
 } // namespace

@@ -156,8 +156,9 @@ TEST_F(SchemeFixture, HandlerAnswersOnceFromAnyThread)
     shell.register_scheme(
         "echo",
         [](WebView* webview, SchemeRequest request, SchemeResponder respond) {
-            auto body = request.read_body();
-            EXPECT_FALSE(request.read_body()); // a second read finds the stream at its end
+            auto body = request.read_body().value_or(std::nullopt);
+            auto again = request.read_body();
+            EXPECT_TRUE(again && !*again); // a second read finds the stream at its end
             std::string label = webview ? webview->label() : "none";
             std::thread([=, body = std::move(body)] {
                 SchemeResponse answer;

@@ -79,6 +79,16 @@ TEST_F(FactoryFixture, MainRecordGivesACentredBoundedWindowWithItsWebView)
     EXPECT_EQ(events, 1);
 }
 
+// The host takes files dragged onto a web view only while its record allows
+// drag and drop (as it does unless told otherwise); else the page gets them.
+TEST(WebViewSpecFromRecord, DragAndDropFollowsTheRecord)
+{
+    auto record = main_record();
+    EXPECT_TRUE(webview_spec(record, {}).drag_drop_enabled);
+    record.drag_drop_enabled = false;
+    EXPECT_FALSE(webview_spec(record, {}).drag_drop_enabled);
+}
+
 TEST_F(FactoryFixture, LabelsMustBeValidAndFree)
 {
     const std::string invalid_message

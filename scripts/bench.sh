@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds in Release and runs every benchmark: the core micro-benchmarks (Google
+# Benchmark), then the client against the bare engine baseline under Xvfb,
+# interleaved, ending with a table of medians and ratios.
+#
+#   scripts/bench.sh [--rounds N] [--json FILE] [--port PORT] [--no-micro]
+#
+# The client is built for the hosted address http://127.0.0.1:PORT/ (default
+# 47851), where bench/run.mjs serves the bench page. Not part of scripts/test.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+port=47851
+micro=1
+run_args=()
+while (($#)); do
+  case "$1" in
+    --port) port=$2; shift 2 ;;
+    --no-micro) micro=0; shift ;;
+    --rounds|--json) run_args+=("$1" "$2"); shift 2 ;;
+    *) echo "bench: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+build=build/bench
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMORA_BUILD_BENCH=ON -DPELMORA_BUILD_TESTS=OFF \
+  "${launcher[@]}" -DPELMORA_HOSTED_URL="http://127.0.0.1:$port/" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+if ((micro)); then
+  for program in "$build"/bench/*_bench; do
+    echo "== $(basename "$program")" >&2
+    "$program" --benchmark_min_time=0.2 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+  done
+fi
+
+node bench/run.mjs --port "$port" --client "$build/app/pelmora" --bench-client "$build/bench/bench_client" \
+  --baseline "$build/bench/engine_baseline" "${run_args[@]}"
