@@ -80,7 +80,7 @@ TEST_F(ApplicationMenu, TheExitEventEmptiesEveryResourceTable)
     ASSERT_EQ(call("plugin:menu|create_default", json::Value::object()).ok, true);
     auto table = bridge::ResourceOwner::webview("main", "main");
     EXPECT_EQ(app.bridge().services().resources().count(table), 1u);
-    app.exit_event();
+    app.on_exit();
     EXPECT_EQ(app.bridge().services().resources().count(table), 0u);
 }
 
