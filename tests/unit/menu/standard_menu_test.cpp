@@ -182,10 +182,11 @@ TEST_F(InstalledMenu, AboutRecordsOfPagesFillThePanel)
 TEST_F(InstalledMenu, NothingOfItReachesThePages)
 {
     size_t before = main_view->evaluated_scripts().size();
-    for (auto path : std::vector<std::initializer_list<std::string_view>> { { "Pelmora", "Services" },
-             { "Pelmora", "Hide Others" }, { "Edit", "Copy" }, { "Window", "Zoom" },
-             { "Pelmora", "About Pelmora" } })
-        pick(path);
+    pick({ "Pelmora", "Services" });
+    pick({ "Pelmora", "Hide Others" });
+    pick({ "Edit", "Copy" });
+    pick({ "Window", "Zoom" });
+    pick({ "Pelmora", "About Pelmora" });
     EXPECT_EQ(scripts_from(before), std::vector<std::string> {});
     // Submenus themselves are not picked.
     ASSERT_TRUE(shell.activate_menu_item(*main_window, node({ "Edit" }).key));
