@@ -1,0 +1,6 @@
+// The well-known disposal symbols, or stand-ins registered under their names
+// where the engine has none yet, so `using` and explicit calls both work.
+export const disposeSymbol: typeof Symbol.dispose = (Symbol.dispose ??
+  Symbol.for("Symbol.dispose")) as typeof Symbol.dispose;
+export const asyncDisposeSymbol: typeof Symbol.asyncDispose = (Symbol.asyncDispose ??
+  Symbol.for("Symbol.asyncDispose")) as typeof Symbol.asyncDispose;
