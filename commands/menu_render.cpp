@@ -22,6 +22,24 @@ void set_icon(platform::MenuNode& node, const std::optional<EntryIcon>& icon)
 
 std::vector<platform::MenuNode> render(const MenuEntry& holder, size_t depth, Budget& budget);
 
+platform::SystemRole system_role(PredefinedItem item)
+{
+    switch (item) {
+    case PredefinedItem::Services:
+        return platform::SystemRole::Services;
+    case PredefinedItem::Hide:
+        return platform::SystemRole::Hide;
+    case PredefinedItem::HideOthers:
+        return platform::SystemRole::HideOthers;
+    case PredefinedItem::ShowAll:
+        return platform::SystemRole::ShowAll;
+    case PredefinedItem::BringAllToFront:
+        return platform::SystemRole::BringAllToFront;
+    default:
+        return platform::SystemRole::None;
+    }
+}
+
 platform::MenuNode render_entry(const MenuEntry& entry, size_t depth, Budget& budget)
 {
     platform::MenuNode node;
@@ -49,6 +67,8 @@ platform::MenuNode render_entry(const MenuEntry& entry, size_t depth, Budget& bu
     case MenuEntryKind::Predefined:
         if (entry.predefined == PredefinedItem::Separator)
             node.type = platform::MenuNode::Type::Separator;
+        else if (entry.predefined)
+            node.role = system_role(*entry.predefined);
         break;
     case MenuEntryKind::MenuItem:
         break;
@@ -74,6 +94,17 @@ std::vector<platform::MenuNode> render_items(const MenuEntry& holder)
 {
     Budget budget;
     return render(holder, 1, budget);
+}
+
+void mark_system_menu(std::vector<platform::MenuNode>& nodes, uint64_t key, platform::SystemRole role)
+{
+    for (auto& node : nodes) {
+        if (node.type != platform::MenuNode::Type::Submenu)
+            continue;
+        if (node.key == key)
+            node.role = role;
+        mark_system_menu(node.children, key, role);
+    }
 }
 
 } // namespace pelmora::commands::menu

@@ -18,4 +18,8 @@ inline constexpr size_t max_drawn_items = 10000;
 // borrowed from the entries: use the tree before the entries change.
 std::vector<platform::MenuNode> render_items(const MenuEntry& holder);
 
+// Gives every submenu node with `key` (one submenu may be shown in many places)
+// the system role `role`: the submenus registered as the window and help menus.
+void mark_system_menu(std::vector<platform::MenuNode>& nodes, uint64_t key, platform::SystemRole role);
+
 } // namespace pelmora::commands::menu

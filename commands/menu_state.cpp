@@ -61,7 +61,14 @@ void MenuState::show_menus()
 void MenuState::show_menu_of(platform::Window& window)
 {
     EntryRef menu = shown_in(window.label());
-    window.set_menu_bar(menu ? platform::MenuBar { render_items(*menu) } : std::nullopt);
+    if (!menu)
+        return window.set_menu_bar(std::nullopt);
+    auto items = render_items(*menu);
+    if (windows_menu_)
+        mark_system_menu(items, windows_menu_->key, platform::SystemRole::WindowsMenu);
+    if (help_menu_)
+        mark_system_menu(items, help_menu_->key, platform::SystemRole::HelpMenu);
+    window.set_menu_bar(items);
 }
 
 void MenuState::window_destroyed(std::string_view window_label)

@@ -44,9 +44,18 @@ public:
     EntryRef replace_window_menu(const std::string& window_label, EntryRef menu);
     EntryRef window_menu(std::string_view window_label) const;
     // The submenus registered as the application's window and help menus.
-    // Linux desktops add nothing to them; they are kept for what asks.
-    void set_windows_menu(EntryRef submenu) { windows_menu_ = std::move(submenu); }
-    void set_help_menu(EntryRef submenu) { help_menu_ = std::move(submenu); }
+    // They are marked as such in the drawn menus, for systems that add to them
+    // (Linux desktops add nothing), so a change is shown at once.
+    void set_windows_menu(EntryRef submenu)
+    {
+        windows_menu_ = std::move(submenu);
+        show_menus();
+    }
+    void set_help_menu(EntryRef submenu)
+    {
+        help_menu_ = std::move(submenu);
+        show_menus();
+    }
     EntryRef windows_menu() const { return windows_menu_; }
     EntryRef help_menu() const { return help_menu_; }
 

@@ -27,6 +27,21 @@ struct KeyChord {
     bool operator==(const KeyChord&) const = default;
 };
 
+// What the system itself does with an item or submenu, where it has a standard
+// one. A backend that shows it as the system's own (a Mac's Services submenu,
+// Hide, the registered Window menu) takes the action from the system and
+// reports no pick for it; any other backend treats it as an ordinary node.
+enum class SystemRole : uint8_t {
+    None,
+    Services,
+    Hide,
+    HideOthers,
+    ShowAll,
+    BringAllToFront,
+    WindowsMenu, // a submenu: the system lists the open windows in it
+    HelpMenu, // a submenu: the system adds its help search to it
+};
+
 struct MenuNode {
     enum class Type : uint8_t { Item, Check, Submenu, Separator };
     Type type { Type::Item };
@@ -40,6 +55,7 @@ struct MenuNode {
     std::string icon_name; // a freedesktop icon name; empty for none
     ImageView icon_pixels; // used when `icon_name` is empty; borrowed for the call
     std::vector<MenuNode> children; // Submenu only
+    SystemRole role { SystemRole::None };
 };
 
 // Null: no menu bar at all.

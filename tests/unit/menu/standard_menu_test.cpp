@@ -207,5 +207,35 @@ TEST_F(InstalledMenu, SetAsAppMenuAnswersTheStandardMenu)
     EXPECT_EQ(node({ "Help" }).key, menus->help_menu()->key);
 }
 
+TEST_F(InstalledMenu, ItemsTheSystemCarriesOutAreMarkedWithTheirRole)
+{
+    using platform::SystemRole;
+    const std::vector<std::pair<std::initializer_list<std::string_view>, SystemRole>> cases {
+        { { "Pelmora", "Services" }, SystemRole::Services },
+        { { "Pelmora", "Hide Pelmora" }, SystemRole::Hide },
+        { { "Pelmora", "Hide Others" }, SystemRole::HideOthers },
+        { { "Window" }, SystemRole::WindowsMenu },
+        { { "Help" }, SystemRole::HelpMenu },
+        { { "Pelmora", "Quit Pelmora" }, SystemRole::None },
+        { { "Edit", "Copy" }, SystemRole::None },
+        { { "Window", "Zoom" }, SystemRole::None },
+    };
+    for (const auto& [labels, role] : cases)
+        EXPECT_EQ(node(labels).role, role) << *labels.begin() << " > " << *(labels.end() - 1);
+}
+
+TEST_F(InstalledMenu, AnotherRegisteredWindowMenuTakesTheRoleAtOnce)
+{
+    json::Value menu = made("Menu");
+    ASSERT_TRUE(call("plugin:menu|append",
+        target(menu, "Menu", { { "items", { { { "text", "Tools" }, { "items", json::Value::array() } } } } }))
+                    .ok());
+    ASSERT_TRUE(call("plugin:menu|set_as_app_menu", { { "rid", rid_of(menu) } }).ok());
+    EXPECT_EQ(node({ "Tools" }).role, platform::SystemRole::None);
+    json::Value tools = call("plugin:menu|items", target(menu, "Menu")).json()[0];
+    ASSERT_TRUE(call("plugin:menu|set_as_windows_menu_for_nsapp", { { "rid", rid_of(tools) } }).ok());
+    EXPECT_EQ(node({ "Tools" }).role, platform::SystemRole::WindowsMenu);
+}
+
 } // namespace
 } // namespace pelmora::commands::testing
