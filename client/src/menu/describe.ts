@@ -1,6 +1,7 @@
 import { Channel } from "../core/channel.js";
 import { imageArgument } from "../image/rgba_image.js";
 import { MenuEntry } from "./entry.js";
+import type { MenuItemLike } from "./holders.js";
 import type { AboutRecord, MenuAction, MenuIcon, PredefinedItem } from "./names.js";
 
 /** A plain item: a label, and an action to run when the user picks it. */
@@ -49,7 +50,7 @@ export interface PredefinedItemDescription {
  * item), else a plain item.
  */
 export type ItemDescription =
-  | MenuEntry
+  | MenuItemLike
   | PredefinedItemDescription
   | CheckItemDescription
   | SubmenuDescription
