@@ -11,6 +11,8 @@ build=build/run
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_BUILD_TESTS=OFF \
   -DPELMORA_BUILD_BENCH=OFF -DPELMORA_HOSTED_URL="http://127.0.0.1:$port/" >/dev/null
 cmake --build "$build" --target pelmora -j "$(nproc)"
+# The demo hosted app is built on the page-side library.
+scripts/client.sh demo
 
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
