@@ -47,7 +47,7 @@ packed_page() {
   local tarball
   tarball=$(cd "$out" && ls pelmora-client-*.tgz)
   echo '{ "private": true }' >"$consumer/package.json"
-  (cd "$consumer" && npm install --no-audit --no-fund --loglevel=error --prefer-offline "../$tarball")
+  (cd "$consumer" && npm install --no-audit --no-fund --silent --prefer-offline "../$tarball")
   cp tests/e2e/client_page/page.ts tests/e2e/client_page/tsconfig.json "$consumer/"
   "$bin/tsc" -p "$consumer/tsconfig.json"
   "$bin/esbuild" "$consumer/page.ts" --bundle --format=iife --target=es2022 --log-level=warning \
