@@ -40,10 +40,16 @@ export type PayloadOf<E extends string> = E extends keyof HostEventPayloads
     ? EventPayloads[E]
     : unknown;
 
-/** The payload argument of an emission: optional for events without a known type. */
+/**
+ * The payload argument of an emission: optional for events without a known
+ * type and for those whose payload may be null (the host delivers null for a
+ * payload left out).
+ */
 export type PayloadArgs<E extends string> = unknown extends PayloadOf<E>
   ? [payload?: unknown]
-  : [payload: PayloadOf<E>];
+  : null extends PayloadOf<E>
+    ? [payload?: PayloadOf<E>]
+    : [payload: PayloadOf<E>];
 
 /** Options of {@link listen} and {@link once}. */
 export interface ListenOptions {

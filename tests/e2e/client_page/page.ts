@@ -15,6 +15,7 @@ import { getCurrentWindow, type PhysicalSize } from "@pelmora/client/window";
 declare module "@pelmora/client/event" {
   interface EventPayloads {
     "e2e:echo": { readonly text: string };
+    "e2e:barrier": null;
   }
 }
 
@@ -31,18 +32,34 @@ async function failureOf(call: () => Promise<unknown>): Promise<unknown> {
   }
 }
 
+// A promise and the function that settles it.
+function signal(): { done: Promise<void>; fire: () => void } {
+  let fire: () => void = () => undefined;
+  const done = new Promise<void>((resolve) => (fire = resolve));
+  return { done, fire };
+}
+
 async function calls(): Promise<Record<string, unknown>> {
   const win = getCurrentWindow();
   const echoes: unknown[] = [];
-  const unlisten = await listen("e2e:echo", ({ payload, event }) => echoes.push({ event, payload }));
+  const two = signal();
+  const unlisten = await listen("e2e:echo", ({ payload, event }) => {
+    echoes.push({ event, payload });
+    if (echoes.length === 2) two.fire();
+  });
   let onceCount = 0;
   await once("e2e:echo", () => onceCount++);
   await emit("e2e:echo", { text: "one" });
   await emit("e2e:echo", { text: "two" });
+  await two.done;
   await unlisten();
+  // A page gets its deliveries in emission order: once the barrier arrives,
+  // an echo sent after unlistening would have arrived before it.
+  const barrier = signal();
+  await once("e2e:barrier", barrier.fire);
   await emit("e2e:echo", { text: "unheard" });
-  // The host answers an emitter after handing the event over; let it land.
-  await new Promise((resolve) => setTimeout(resolve, 200));
+  await emit("e2e:barrier");
+  await barrier.done;
 
   const image = await RgbaImage.create({ rgba: new Uint8ClampedArray([1, 2, 3, 4, 5, 6, 7, 8]), width: 2, height: 1 });
   const imageSize = await image.size();
