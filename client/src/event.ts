@@ -30,7 +30,6 @@ export type { HostEventPayloads, DragPosition, ScaleChange } from "./event/host_
  * The application's own events and their payloads, by name. Empty here;
  * extend it by declaration merging to type {@link listen} and {@link emit}.
  */
-// eslint-disable-next-line @typescript-eslint/no-empty-interface
 export interface EventPayloads {}
 
 /** The payload type of an event name: known names have theirs, others `unknown`. */
