@@ -1,5 +1,6 @@
 #include "base/json_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -351,6 +352,43 @@ std::expected<void, std::string> walk_object(const Value& v, std::string_view ex
             return visited;
     }
     return {};
+}
+
+std::expected<const Value*, std::string> find_member(const Value& v, std::string_view key)
+{
+    const Value* found = nullptr;
+    for (const auto& [name, value] : v.items()) {
+        if (name != key)
+            continue;
+        if (found)
+            return std::unexpected(duplicate_field(key));
+        found = &value;
+    }
+    return found;
+}
+
+std::optional<std::string_view> repeated_key(const Value& v)
+{
+    if (!v.is_object() || v.size() < 2)
+        return std::nullopt;
+    // Sorting keeps this O(n log n) for objects of any size and any keys.
+    std::vector<std::pair<std::string_view, size_t>> keys;
+    keys.reserve(v.size());
+    size_t position = 0;
+    for (const auto& [name, value] : v.items())
+        keys.emplace_back(name, position++);
+    std::ranges::sort(keys);
+    std::optional<size_t> first_repeat;
+    std::string_view repeated;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (keys[i].first == keys[i - 1].first && (!first_repeat || keys[i].second < *first_repeat)) {
+            first_repeat = keys[i].second;
+            repeated = keys[i].first;
+        }
+    }
+    if (!first_repeat)
+        return std::nullopt;
+    return repeated;
 }
 
 std::expected<size_t, std::string> read_unit_variant(

@@ -228,6 +228,13 @@ using FieldVisitor = std::function<std::expected<void, std::string>(size_t field
 std::expected<void, std::string> walk_object(const Value& v, std::string_view expected,
     std::span<const FieldSpec> fields, const FieldVisitor& visit, UnknownKeys unknown = UnknownKeys::Refuse);
 
+// The member `key` of the object `v`, or null when it has none. A key given twice
+// fails with the duplicate-field message: no reader lets one of two values win.
+std::expected<const Value*, std::string> find_member(const Value& v, std::string_view key);
+
+// The first key of `v` (by where it repeats) that the object gives more than once.
+std::optional<std::string_view> repeated_key(const Value& v);
+
 // A required field after a walk: the value, or the missing-field message.
 template<typename T> std::expected<T, std::string> require(std::optional<T>&& slot, std::string_view field)
 {

@@ -61,7 +61,8 @@ void parse_post_message(benchmark::State& state)
     std::string text = R"({"cmd":"plugin:app|name","callback":3735928559,"error":4023233417,)"
                        R"("payload":{"label":"main"},"options":{},"invokeKey":"0123456789abcdefghij"})";
     for (auto _ : state)
-        benchmark::DoNotOptimize(bridge::parse_post_message(text, "https://app.pelmora.example/"));
+        benchmark::DoNotOptimize(
+            bridge::parse_post_message(text, "https://app.pelmora.example/", "0123456789abcdefghij"));
 }
 BENCHMARK(parse_post_message);
 

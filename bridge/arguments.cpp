@@ -18,8 +18,7 @@ std::expected<const json::Value*, std::string> argument_member(
             "command {} expected a value for key {} but the IPC call used a bytes payload", command, key));
     if (!value->is_object())
         return nullptr;
-    auto member = value->find(key);
-    return member == value->end() ? nullptr : &*member;
+    return json::find_member(*value, key);
 }
 
 } // namespace pelmora::bridge

@@ -67,9 +67,12 @@ void Bridge::on_scheme_request(
 
 void Bridge::on_post_message(platform::WebView& webview, std::string body, std::string frame_url)
 {
-    auto call = parse_post_message(body, std::move(frame_url));
-    if (!call)
-        return webview.evaluate_script(console_error_script(call.error()));
+    auto call = parse_post_message(body, std::move(frame_url), handler_.invoke_key());
+    if (!call) {
+        if (call.error().kind == RequestRefusal::Kind::WrongKey)
+            return report_wrong_invoke_key();
+        return webview.evaluate_script(console_error_script(call.error().message));
+    }
     Caller caller { webview.label(), webview.window().label() };
     Resolver resolver
         = evaluation_resolver(services_.pages().sink_for(webview.label()), call->callback, call->error);

@@ -31,6 +31,16 @@ struct CallRequest {
     std::string invoke_key; // as presented
 };
 
+// Why a request or a post message does not become a call.
+struct RequestRefusal {
+    enum class Kind {
+        Malformed, // answered with `message` (a 500 response, or console.error in the page)
+        WrongKey, // dropped without an answer
+    };
+    Kind kind;
+    std::string message;
+};
+
 namespace reply {
 struct Json {
     std::string text;

@@ -21,12 +21,14 @@ pelmora::json::Read<pelmora::bridge::TargetDescriptor>::from(const Value& v)
     using bridge::TargetDescriptor;
     if (!v.is_object())
         return std::unexpected(invalid_type(v, "internally tagged enum TargetDescriptor"));
-    auto tag = v.find("kind");
-    if (tag == v.end())
+    auto tag = find_member(v, "kind");
+    if (!tag)
+        return std::unexpected(std::move(tag.error()));
+    if (!*tag)
         return std::unexpected(missing_field("kind"));
-    if (!tag->is_string())
-        return std::unexpected(invalid_type(*tag, "variant identifier"));
-    const auto& kind_name = tag->get_ref<const std::string&>();
+    if (!(*tag)->is_string())
+        return std::unexpected(invalid_type(**tag, "variant identifier"));
+    const auto& kind_name = (*tag)->get_ref<const std::string&>();
     const auto& names = bridge::target_kind_names;
     auto found = std::find(names.begin(), names.end(), kind_name);
     if (found == names.end())
@@ -35,10 +37,12 @@ pelmora::json::Read<pelmora::bridge::TargetDescriptor>::from(const Value& v)
     TargetDescriptor target { static_cast<bridge::TargetKind>(found - names.begin()), {} };
     if (!bridge::has_label(target.kind))
         return target;
-    auto label = v.find("label");
-    if (label == v.end())
+    auto label = find_member(v, "label");
+    if (!label)
+        return std::unexpected(std::move(label.error()));
+    if (!*label)
         return std::unexpected(missing_field("label"));
-    auto text = read<std::string>(*label);
+    auto text = read<std::string>(**label);
     if (!text)
         return std::unexpected(std::move(text.error()));
     target.label = std::move(*text);

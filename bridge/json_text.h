@@ -5,6 +5,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json_reader.h"
 
@@ -15,10 +16,20 @@ namespace pelmora::bridge {
 // that exhaust a thread's stack.
 inline constexpr size_t json_nesting_limit = 128;
 
-// Strict JSON text (no trailing content, valid UTF-8). Fails with the parser's
-// message, e.g. "syntax error while parsing value - invalid literal; last read:
-// 'x' at line 1, column 1".
+// Strict JSON text (no trailing content, valid UTF-8, no NUL byte anywhere).
+// Fails with the parser's message, e.g. "syntax error while parsing value -
+// invalid literal; last read: 'x' at line 1, column 1". Linear in the size of
+// the text; an object that gives a key twice keeps both members, in document
+// order, so that its reader can refuse it.
 std::expected<json::Value, std::string> parse_json_text(std::string_view text);
+
+// Checks `text` as parse_json_text does (same messages) without building its
+// value, and gives the string values of the member `member` of the top-level
+// object, as many as the text gives (none when there is no such member, when it
+// is not a string, or when the text is not an object). For looking at one
+// field before a message is worth reading whole.
+std::expected<std::vector<std::string>, std::string> scan_member_strings(
+    std::string_view text, std::string_view member);
 
 // Compact JSON text. Fails with the writer's message when a string holds bytes
 // that are not UTF-8.

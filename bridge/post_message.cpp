@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "bridge/header_fields.h"
+#include "bridge/invoke_key.h"
 #include "bridge/json_text.h"
 #include "bridge/protocol.h"
 
@@ -33,6 +34,8 @@ std::expected<void, std::string> read_headers_into(const json::Value& value, pla
         return {};
     if (!value.is_object())
         return std::unexpected(json::invalid_type(value, "a map"));
+    if (auto repeated = json::repeated_key(value))
+        return std::unexpected(json::duplicate_field(*repeated));
     for (const auto& [name, field] : value.items()) {
         auto text = json::read<std::string>(field);
         if (!text)
@@ -61,11 +64,23 @@ std::expected<void, std::string> read_options_into(const json::Value& value, pla
 
 } // namespace
 
-std::expected<CallRequest, std::string> parse_post_message(std::string_view text, std::string frame_url)
+std::expected<CallRequest, RequestRefusal> parse_post_message(
+    std::string_view text, std::string frame_url, std::string_view expected_key)
 {
+    auto malformed = [](std::string message) {
+        return std::unexpected(RequestRefusal { RequestRefusal::Kind::Malformed, std::move(message) });
+    };
+
+    auto keys = scan_member_strings(text, invoke_key_field);
+    if (!keys)
+        return malformed(std::move(keys.error()));
+    for (const auto& key : *keys)
+        if (!invoke_key_matches(key, expected_key))
+            return std::unexpected(RequestRefusal { RequestRefusal::Kind::WrongKey, {} });
+
     auto value = parse_json_text(text);
     if (!value)
-        return std::unexpected(std::move(value.error()));
+        return malformed(std::move(value.error()));
 
     std::optional<std::string> command;
     std::optional<uint32_t> callback;
@@ -95,9 +110,9 @@ std::expected<CallRequest, std::string> parse_post_message(std::string_view text
         },
         json::UnknownKeys::Ignore);
     if (!walked)
-        return std::unexpected(std::move(walked.error()));
+        return malformed(std::move(walked.error()));
 
-    auto missing = [](std::string_view field) { return std::unexpected(json::missing_field(field)); };
+    auto missing = [&](std::string_view field) { return malformed(json::missing_field(field)); };
     if (!command)
         return missing("cmd");
     if (!callback)

@@ -15,7 +15,13 @@ namespace pelmora::bridge {
 // `headers` (an object of strings; each name and value must be a valid header
 // field, else "invalid header `{name}` `{value}`") and `customProtocolIpcBlocked`
 // (boolean; read, with no effect on this platform). Unknown members are ignored.
-// Fails with the JSON reader's message.
-std::expected<CallRequest, std::string> parse_post_message(std::string_view text, std::string frame_url);
+// Fails with the JSON reader's message (Malformed).
+//
+// The invocation key is looked at first, in a pass over the text that builds
+// nothing: a message whose `invokeKey` is a string other than `expected_key`
+// is refused as WrongKey (the caller drops it) before its value is built or its
+// shape read. A syntax error is still reported as such.
+std::expected<CallRequest, RequestRefusal> parse_post_message(
+    std::string_view text, std::string frame_url, std::string_view expected_key);
 
 } // namespace pelmora::bridge

@@ -20,16 +20,6 @@
 
 namespace pelmora::bridge {
 
-// Why a request does not become a call.
-struct RequestRefusal {
-    enum class Kind {
-        Malformed, // answered with status 500 and `message`
-        WrongKey, // dropped without an answer
-    };
-    Kind kind;
-    std::string message;
-};
-
 // Everything a request says before its body.
 struct RequestHead {
     std::string command;

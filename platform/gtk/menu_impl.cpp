@@ -98,6 +98,7 @@ struct MenuShellView::Drawn {
     std::string icon_name;
     const uint8_t* icon_pixels { nullptr };
     std::unique_ptr<MenuShellView> submenu;
+    gulong activate_handler { 0 }; // 0 for submenus and separators
 };
 
 MenuShellView::MenuShellView(
@@ -182,7 +183,7 @@ MenuShellView::Drawn MenuShellView::draw(const MenuNode& node)
         redraw_when_closed(menu, activation_->window);
         drawn.submenu = std::make_unique<MenuShellView>(GTK_MENU_SHELL(menu), accelerators_, activation_);
     } else {
-        g_signal_connect_data(item, "activate", G_CALLBACK(on_item_activate),
+        drawn.activate_handler = g_signal_connect_data(item, "activate", G_CALLBACK(on_item_activate),
             new std::shared_ptr<MenuActivation>(activation_), release_activation, GConnectFlags(0));
     }
     update(drawn, node);
@@ -197,8 +198,14 @@ void MenuShellView::update(Drawn& drawn, const MenuNode& node)
         gtk_label_set_text(GTK_LABEL(drawn.label), node.label.c_str());
     gtk_widget_set_sensitive(drawn.item, node.enabled);
     if (node.type == MenuNode::Type::Check
-        && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(drawn.item)) != node.checked)
+        && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(drawn.item)) != node.checked) {
+        // Setting the state emits "activate", as a click does: the core's own
+        // change must not come back to it as the user's pick (which flips the
+        // item again and hands the menu over again, without end).
+        g_signal_handler_block(drawn.item, drawn.activate_handler);
         gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(drawn.item), node.checked);
+        g_signal_handler_unblock(drawn.item, drawn.activate_handler);
+    }
     if (node.shortcut != drawn.shortcut)
         set_shortcut(drawn, node.shortcut);
 

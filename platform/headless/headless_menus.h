@@ -7,7 +7,9 @@
 #include "platform/menu.h"
 #include "platform/types.h"
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,32 @@ std::vector<MenuNode> kept_menu(const std::vector<MenuNode>& items);
 // or null.
 const MenuNode* find_menu_node(
     const std::vector<MenuNode>& items, std::initializer_list<std::string_view> labels);
+
+// The check items of one drawn menu as a toolkit keeps them. Like GTK's check
+// menu items, each holds a state of its own, and setting that state from the
+// program emits the same activation as a user's click. The backend mirrors the
+// core's states with its activation handler blocked, so only clicks reach the
+// core (an unblocked mirror reports every change back as a click, and the core's
+// answer to it changes the state again, without end).
+class DrawnChecks {
+public:
+    explicit DrawnChecks(std::function<void(uint64_t key)> activated);
+
+    // Makes the drawn states those of the check items of `items`.
+    void mirror(const std::vector<MenuNode>& items);
+    // A user's click on `key`: the toolkit flips a check item, then activates.
+    // False when `key` is no check item drawn here.
+    bool click(uint64_t key);
+    std::optional<bool> state(uint64_t key) const;
+
+private:
+    void set_active(uint64_t key, bool active);
+    void mirror_level(const std::vector<MenuNode>& items);
+
+    std::function<void(uint64_t key)> activated_;
+    std::map<uint64_t, bool> active_;
+    bool handler_blocked_ { false };
+};
 
 struct ShownPopup {
     std::vector<MenuNode> items;

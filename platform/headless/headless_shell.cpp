@@ -286,10 +286,15 @@ bool HeadlessShell::deliver_post_message(WebView& webview, std::string body, std
 bool HeadlessShell::activate_menu_item(Window& window, uint64_t key)
 {
     check_main_thread("HeadlessShell::activate_menu_item");
+    return static_cast<HeadlessWindow&>(window).click_menu_item(key);
+}
+
+void HeadlessShell::report_menu_pick(Window& window, uint64_t key)
+{
     if (!menu_handler_)
-        return false;
-    menu_handler_(window, key);
-    return true;
+        return;
+    MenuHandler handler = menu_handler_;
+    handler(window, key);
 }
 
 void HeadlessShell::show_about_panel(const AboutPanel& panel, Window* parent)

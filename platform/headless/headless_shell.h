@@ -107,6 +107,7 @@ public:
     std::vector<std::string> registered_schemes() const;
     bool scheme_is_secure(const std::string& scheme) const;
     bool has_message_handler() const { return static_cast<bool>(message_handler_); }
+    bool has_menu_handler() const { return static_cast<bool>(menu_handler_); }
     bool has_webview_event_handler() const { return static_cast<bool>(webview_event_handler_); }
     std::optional<int64_t> badge_count() const { return badge_count_; }
     const std::optional<std::string>& badge_label() const { return badge_label_; }
@@ -124,6 +125,8 @@ public:
     void check_main_thread(const char* what) const;
     std::optional<MonitorInfo> monitor_at(LogicalPosition point) const;
     void post_window_event(uint64_t window_id, WindowEvent event);
+    // Hands a pick of the menu item `key` in `window` to the menu handler, if any.
+    void report_menu_pick(Window& window, uint64_t key);
     void report_webview_event(WebView& webview, const WebViewEvent& event);
     void focus(HeadlessWindow& window);
     void blur_others(HeadlessWindow& window);

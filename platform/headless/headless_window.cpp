@@ -509,12 +509,30 @@ void HeadlessWindow::set_menu_bar(const MenuBar& bar)
     // the content area keeps its size.
     menu_bar_ = bar ? MenuBar { kept_menu(*bar) } : std::nullopt;
     ++menu_bar_updates_;
+    bar_checks_.mirror(menu_bar_ ? *menu_bar_ : std::vector<MenuNode> {});
 }
 
 void HeadlessWindow::popup_menu(const std::vector<MenuNode>& items, std::optional<LogicalPosition> at)
 {
     shell_.check_main_thread("Window::popup_menu");
     popups_.push_back({ kept_menu(items), at });
+    popup_checks_ = DrawnChecks([this](uint64_t key) { report_menu_pick(key); });
+    popup_checks_.mirror(popups_.back().items);
+}
+
+bool HeadlessWindow::click_menu_item(uint64_t key)
+{
+    shell_.check_main_thread("HeadlessWindow::click_menu_item");
+    if (!shell_.has_menu_handler())
+        return false;
+    if (!bar_checks_.click(key) && !popup_checks_.click(key))
+        report_menu_pick(key);
+    return true;
+}
+
+void HeadlessWindow::report_menu_pick(uint64_t key)
+{
+    shell_.report_menu_pick(*this, key);
 }
 
 void HeadlessWindow::run_editing_command(EditingCommand command)

@@ -111,6 +111,13 @@ public:
     const MenuBar& menu_bar() const { return menu_bar_; }
     int menu_bar_updates() const { return menu_bar_updates_; }
     const std::vector<ShownPopup>& popups() const { return popups_; }
+    // The check states as drawn in the bar and in the last context menu.
+    const DrawnChecks& bar_checks() const { return bar_checks_; }
+    const DrawnChecks& popup_checks() const { return popup_checks_; }
+    // A user's click on the item `key`: a check item drawn in the bar (or else
+    // in the last context menu) flips as the toolkit flips it; every item then
+    // reports its activation. False when nothing listens for menu picks.
+    bool click_menu_item(uint64_t key);
     const std::vector<EditingCommand>& editing_commands() const { return editing_commands_; }
     uint64_t id() const { return id_; }
     // The spec the window was created with (later changes are not written back).
@@ -143,6 +150,7 @@ public:
     // --- Used by the shell ---
     // Applies what the toolkit would have changed, then reports the event.
     void simulate(const WindowEvent&);
+    void report_menu_pick(uint64_t key);
     void report(const WindowEvent&);
     bool is_destroyed() const { return destroyed_; }
     void mark_destroyed() { destroyed_ = true; }
@@ -222,6 +230,8 @@ private:
     MenuBar menu_bar_;
     int menu_bar_updates_ { 0 };
     std::vector<ShownPopup> popups_;
+    DrawnChecks bar_checks_ { [this](uint64_t key) { report_menu_pick(key); } };
+    DrawnChecks popup_checks_ { [this](uint64_t key) { report_menu_pick(key); } };
     std::vector<EditingCommand> editing_commands_;
     // Closed web views stay allocated as long as the window: a caller may
     // still hold the reference it closed them through.

@@ -6,6 +6,7 @@ namespace pelmora::bridge {
 namespace {
 
 constexpr std::string_view frame = "https://app.pelmora.example/page";
+constexpr std::string_view key = "k";
 
 TEST(PostMessage, ParsesACall)
 {
@@ -13,8 +14,8 @@ TEST(PostMessage, ParsesACall)
         R"({"cmd":"plugin:app|name","callback":1,"error":4294967295,)"
         R"("payload":{"a":[1]},"invokeKey":"k","unknown":true,)"
         R"("options":{"headers":{"Pelmora-Channel-Id":"3"},"customProtocolIpcBlocked":true}})",
-        std::string(frame));
-    ASSERT_TRUE(call) << call.error();
+        std::string(frame), key);
+    ASSERT_TRUE(call) << call.error().message;
     EXPECT_EQ(call->command, "plugin:app|name");
     EXPECT_EQ(call->callback, 1u);
     EXPECT_EQ(call->error, 4294967295u);
@@ -31,8 +32,8 @@ TEST(PostMessage, OptionsMayBeAbsentOrNull)
         { "", R"(,"options":null)", R"(,"options":{})", R"(,"options":{"headers":null})" }) {
         std::string text = R"({"cmd":"c","callback":1,"error":2,"payload":null,"invokeKey":"k")"
             + std::string(options) + "}";
-        auto call = parse_post_message(text, std::string(frame));
-        ASSERT_TRUE(call) << options << ": " << call.error();
+        auto call = parse_post_message(text, std::string(frame), key);
+        ASSERT_TRUE(call) << options << ": " << call.error().message;
         EXPECT_TRUE(call->headers.empty());
         EXPECT_TRUE(std::get<json::Value>(call->body).is_null());
     }
@@ -63,15 +64,54 @@ TEST(PostMessage, RefusesMalformedMessages)
             "invalid type: integer `1`, expected a string" },
         { R"({"cmd":"c","callback":1,"error":2,"payload":{},"invokeKey":"k","options":{"customProtocolIpcBlocked":1}})",
             "invalid type: integer `1`, expected a boolean" },
+        // A member given twice is refused, whichever it is.
+        { R"({"cmd":"c","cmd":"d","callback":1,"error":2,"payload":{},"invokeKey":"k"})",
+            "duplicate field `cmd`" },
+        { R"({"cmd":"c","callback":1,"error":2,"payload":{},"invokeKey":"k","invokeKey":"k"})",
+            "duplicate field `invokeKey`" },
+        { R"({"cmd":"c","callback":1,"error":2,"payload":{},"invokeKey":"k","options":{"headers":{"a":"1","a":"2"}}})",
+            "duplicate field `a`" },
+        // The parser's lexer ends a text at a NUL byte; nothing after one may pass unseen.
+        { std::string_view(
+              "{\"cmd\":\"c\",\"callback\":1,\"error\":2,\"payload\":{},\"invokeKey\":\"k\"}\0junk", 68),
+            "invalid character NUL at line 1, column 64" },
     };
     for (const Case& c : cases) {
-        auto call = parse_post_message(c.text, std::string(frame));
+        auto call = parse_post_message(c.text, std::string(frame), key);
         ASSERT_FALSE(call) << c.text;
-        EXPECT_EQ(call.error(), c.message) << c.text;
+        EXPECT_EQ(call.error().kind, RequestRefusal::Kind::Malformed) << c.text;
+        EXPECT_EQ(call.error().message, c.message) << c.text;
     }
-    auto not_json = parse_post_message("{cmd", std::string(frame));
+    auto not_json = parse_post_message("{cmd", std::string(frame), key);
     ASSERT_FALSE(not_json);
-    EXPECT_NE(not_json.error().find("line 1, column 2"), std::string::npos) << not_json.error();
+    EXPECT_NE(not_json.error().message.find("line 1, column 2"), std::string::npos)
+        << not_json.error().message;
+}
+
+// A wrong key is refused before the rest of the message is looked at, so a
+// foreign page gets no shape messages and costs the host one pass over the text.
+TEST(PostMessage, RefusesAWrongKeyBeforeTheShape)
+{
+    const std::string_view texts[] = {
+        R"({"cmd":"c","callback":1,"error":2,"payload":{},"invokeKey":"x"})",
+        R"({"cmd":7,"invokeKey":"x"})",
+        R"({"invokeKey":"k","invokeKey":"x","cmd":"c","callback":1,"error":2,"payload":{}})",
+        R"({"invokeKey":"","payload":{"invokeKey":"k"}})",
+    };
+    for (std::string_view text : texts) {
+        auto call = parse_post_message(text, std::string(frame), key);
+        ASSERT_FALSE(call) << text;
+        EXPECT_EQ(call.error().kind, RequestRefusal::Kind::WrongKey) << text;
+    }
+    // The key of a nested object is not the message's key.
+    auto nested = parse_post_message(
+        R"({"cmd":"c","callback":1,"error":2,"payload":{"invokeKey":"x"},"invokeKey":"k"})",
+        std::string(frame), key);
+    EXPECT_TRUE(nested) << nested.error().message;
+    // A syntax error is reported as such, whatever the key.
+    auto broken = parse_post_message(R"({"invokeKey":"x",)", std::string(frame), key);
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error().kind, RequestRefusal::Kind::Malformed);
 }
 
 } // namespace

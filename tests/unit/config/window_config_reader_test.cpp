@@ -1,5 +1,7 @@
 #include "config/window_config_reader.h"
 
+#include "bridge/json_text.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,9 +17,13 @@ const url::Url& frontend()
     return address;
 }
 
+// Records are parsed as pages' messages are, so a key given twice reaches the reader.
 std::string read_error(const char* text, const url::Url* base = &frontend())
 {
-    auto config = read_window_config(json::Value::parse(text), base);
+    auto value = bridge::parse_json_text(text);
+    if (!value)
+        return value.error();
+    auto config = read_window_config(*value, base);
     return config ? "read without error" : config.error();
 }
 
@@ -63,6 +69,8 @@ TEST(WindowConfigReader, Refusals)
     const std::vector<Refusal> cases {
         { R"({"minWidth": 1, "min-width": 2})", "duplicate field `minWidth`" },
         { R"({"min-width": 1, "minWidth": 2})", "duplicate field `minWidth`" },
+        { R"({"title": "a", "width": 800, "title": "b"})", "duplicate field `title`" },
+        { R"({"label": "x", "label": "x"})", "duplicate field `label`" },
         { R"({"disable-input-accessory-view": true, "disable_input_accessory_view": true})",
             "duplicate field `disableInputAccessoryView`" },
         { R"({"url": 42})", "data did not match any variant of untagged enum WindowUrl" },

@@ -453,6 +453,40 @@ TEST_F(MenuModule, HandlersReceiveTheMenuIdOnEveryActivation)
     EXPECT_TRUE(platform::headless::find_menu_node(*main_window->menu_bar(), { "Wrap" })->checked);
 }
 
+// The toolkit reports a state set by the program as it reports a click. The
+// core's own changes (an item created checked, set_checked while the menu is
+// shown in the bar and in a context menu) must never come back as picks.
+TEST_F(MenuModule, CheckStatesSetByThePageAreNotClicks)
+{
+    json::Value check = made("Check", { { "id", "wrap" }, { "text", "Wrap" }, { "checked", true } });
+    json::Value menu = made("Menu", { { "items", { { rid_of(check), "Check" } } } });
+    ASSERT_TRUE(call("plugin:menu|set_as_app_menu", { { "rid", rid_of(menu) } }).ok());
+    ASSERT_TRUE(call("plugin:menu|popup", target(menu, "Menu")).ok());
+    shell.run_pending();
+    size_t before = main_view->evaluated_scripts().size();
+    uint64_t key = platform::headless::find_menu_node(*main_window->menu_bar(), { "Wrap" })->key;
+    EXPECT_EQ(main_window->bar_checks().state(key), true);
+    EXPECT_EQ(main_window->popup_checks().state(key), true);
+
+    for (bool checked : { false, true, false }) {
+        ASSERT_TRUE(call("plugin:menu|set_checked", target(check, "Check", { { "checked", checked } })).ok());
+        shell.run_pending();
+        EXPECT_EQ(call("plugin:menu|is_checked", { { "rid", rid_of(check) } }).json(), checked);
+        EXPECT_EQ(main_window->bar_checks().state(key), checked);
+    }
+    // A context menu opened again shows the state it is given.
+    ASSERT_TRUE(call("plugin:menu|popup", target(menu, "Menu")).ok());
+    shell.run_pending();
+    EXPECT_EQ(main_window->popup_checks().state(key), false);
+    EXPECT_EQ(scripts_from(before), std::vector<std::string> {});
+
+    // The user's click still flips the item, once, and is reported once.
+    pick({ "Wrap" });
+    EXPECT_EQ(call("plugin:menu|is_checked", { { "rid", rid_of(check) } }).json(), true);
+    EXPECT_EQ(main_window->bar_checks().state(key), true);
+    EXPECT_EQ(scripts_from(before), std::vector<std::string> { report_of("wrap") });
+}
+
 TEST_F(MenuModule, CreateDefaultBuildsAnotherStandardMenu)
 {
     json::Value created = call("plugin:menu|create_default").json();
