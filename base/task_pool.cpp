@@ -8,7 +8,7 @@ namespace pelmora::tasks {
 
 namespace {
 
-thread_local std::stop_token worker_stop_token;
+thread_local StopToken worker_stop_token;
 
 } // namespace
 
@@ -21,7 +21,7 @@ TaskPool::TaskPool(size_t workers)
 {
     workers_.reserve(std::max<size_t>(workers, 1));
     for (size_t i = 0; i < std::max<size_t>(workers, 1); ++i)
-        workers_.emplace_back([this](std::stop_token stop) { work(std::move(stop)); });
+        workers_.emplace_back([this, stop = stop_.token()] { work(stop); });
 }
 
 TaskPool::~TaskPool()
@@ -32,12 +32,12 @@ TaskPool::~TaskPool()
         stopping_ = true;
         dropped.swap(queue_);
     }
-    for (auto& worker : workers_)
-        worker.request_stop();
+    stop_.request_stop();
     wake_.notify_all();
     // Destroyed outside the lock: a task's captures may answer a call as they go.
     dropped.clear();
-    workers_.clear(); // joins
+    for (auto& worker : workers_)
+        worker.join();
 }
 
 bool TaskPool::submit(Task task)
@@ -52,7 +52,7 @@ bool TaskPool::submit(Task task)
     return true;
 }
 
-void TaskPool::work(std::stop_token stop)
+void TaskPool::work(StopToken stop)
 {
     worker_stop_token = stop;
     for (;;) {
@@ -77,7 +77,7 @@ void TaskPool::work(std::stop_token stop)
     }
 }
 
-std::stop_token current_stop_token()
+StopToken current_stop_token()
 {
     return worker_stop_token;
 }

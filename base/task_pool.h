@@ -3,20 +3,20 @@
 // A small fixed pool of worker threads on which commands run. Tasks start in
 // submission order; with more than one worker they may finish in any order.
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 #include <vector>
+
+#include "base/move_only_function.h"
+#include "base/stop_token.h"
 
 namespace pelmora::tasks {
 
 class TaskPool {
 public:
-    using Task = std::move_only_function<void()>;
+    using Task = MoveOnlyFunction<void()>;
 
     // Between 2 and 4 workers, following the processor count.
     static size_t default_size();
@@ -35,18 +35,19 @@ public:
     size_t size() const { return workers_.size(); }
 
 private:
-    void work(std::stop_token stop);
+    void work(StopToken stop);
 
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    StopCondition wake_;
     std::deque<Task> queue_;
     bool stopping_ { false };
-    std::vector<std::jthread> workers_;
+    StopSource stop_;
+    std::vector<std::thread> workers_;
 };
 
 // The stop token of the pool worker running the calling task; a token that is
 // never stopped on any other thread. Tasks that block (waiting for the main
 // thread) watch it so that stopping the pool never waits on them forever.
-std::stop_token current_stop_token();
+StopToken current_stop_token();
 
 } // namespace pelmora::tasks

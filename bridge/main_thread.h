@@ -4,7 +4,6 @@
 // owns every window and web view. The worker waits for the answer; the main
 // thread never waits for a worker.
 
-#include <condition_variable>
 #include <exception>
 #include <expected>
 #include <memory>
@@ -25,7 +24,7 @@ namespace detail {
 
 template<typename R> struct MainThreadResult {
     std::mutex mutex;
-    std::condition_variable_any done;
+    tasks::StopCondition done;
     std::optional<std::expected<R, std::string>> value;
     bool released { false }; // the posted task is gone, run or not
 };

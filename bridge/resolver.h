@@ -5,17 +5,17 @@
 // Resolver does nothing. One that is destroyed unanswered answers a failure, so
 // a command that ends early (or throws) never leaves a page's Promise pending.
 
-#include <functional>
 #include <string>
 
 #include "base/json_reader.h"
+#include "base/move_only_function.h"
 #include "bridge/call.h"
 
 namespace pelmora::bridge {
 
 class Resolver {
 public:
-    using Sink = std::move_only_function<void(CallReply)>;
+    using Sink = MoveOnlyFunction<void(CallReply)>;
 
     explicit Resolver(Sink sink);
     Resolver(Resolver&& other) noexcept;
