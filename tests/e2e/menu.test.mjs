@@ -194,6 +194,41 @@ test("a page's window menu reports its item's id through the handler", { skip: s
   assert.deepEqual(await session.report("picked", { count: 2 }), { message: "check", index: 0 });
 });
 
+// The toolkit reports a check item's state set by the program as it reports a
+// click; the client must not take its own changes for the user's.
+test("check items keep the state a page sets, in the menu bar and in a context menu", { skip: skipReason() },
+  async (t) => {
+    const session = await start(t, `
+      const handler = channel((message) => report("picked", message));
+      const [rid] = await invoke("plugin:menu|new", { kind: "Menu", handler, options: { items: [
+        { text: "&Page", items: [{ id: "wrap", text: "Wrap", checked: true, handler }] },
+      ] } });
+      await invoke("plugin:menu|set_as_app_menu", { rid });
+      const [sub] = await invoke("plugin:menu|items", { rid, kind: "Menu" });
+      const [item] = await invoke("plugin:menu|items", { rid: sub[0], kind: "Submenu" });
+      const check = { rid: item[0], kind: "Check" };
+      for (const checked of [false, true, false, true]) {
+        await invoke("plugin:menu|set_checked", { ...check, checked });
+        await new Promise((done) => setTimeout(done, 50));
+      }
+      await invoke("plugin:menu|popup", { rid, kind: "Menu", at: { Logical: { x: 100, y: 100 } } });
+      await new Promise((done) => setTimeout(done, 300));
+      report("settled", { checked: await invoke("plugin:menu|is_checked", check) });
+      window.isChecked = () => invoke("plugin:menu|is_checked", check);`);
+    assert.deepEqual(await session.report("settled"), { checked: true });
+    assert.deepEqual(session.reports("picked"), [], "no click was reported");
+    assert.deepEqual(session.reports("failed"), []);
+    await keys(session, "Escape"); // closes the context menu
+    await sleep(300);
+
+    // The user's click still flips it once and is reported once.
+    await chooseFromMenuBar(session, { down: 1 });
+    assert.deepEqual(await session.report("picked"), { message: "wrap", index: 0 });
+    await sleep(500);
+    assert.equal(session.reports("picked").length, 1);
+    assert.equal(session.client.exitCode ?? session.client.signalCode, null, "the client is still running");
+  });
+
 test("context menus pop up where the page asks, or at the pointer, and report the click", { skip: skipReason() },
   async (t) => {
     const session = await start(t, `
