@@ -154,10 +154,10 @@ std::string run_case(const Json& test)
 
 int main(int argc, char** argv)
 {
-    // Default: the shared copy, found relative to this source file.
+    // Default: the repository's copy, found relative to this source file.
     std::string path = argc > 1
         ? std::string(argv[1])
-        : (std::filesystem::path(__FILE__).parent_path() / "../../../shared/testdata/url/urltestdata.json")
+        : (std::filesystem::path(__FILE__).parent_path() / "data/url/urltestdata.json")
               .lexically_normal()
               .string();
     std::ifstream file(path, std::ios::binary);
