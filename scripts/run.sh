@@ -6,10 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-port=47810
-build=build/run
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_BUILD_TESTS=OFF \
-  -DPELMORA_BUILD_BENCH=OFF -DPELMORA_HOSTED_URL="http://127.0.0.1:$port/" >/dev/null
+# The same tree as the test command's, so running the client and then the
+# tests compiles once; the demo is served on its hosted address.
+port=47811
+build=build/test
+scripts/configure.sh test
 cmake --build "$build" --target pelmora -j "$(nproc)"
 # The demo hosted app is built on the page-side library.
 scripts/client.sh demo

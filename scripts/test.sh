@@ -7,15 +7,10 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 jobs=$(nproc)
-# The end-to-end tests serve the hosted app on this loopback address.
-hosted_url=http://127.0.0.1:47811/
-
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_BUILD_BENCH=OFF \
-  -DPELMORA_HOSTED_URL="$hosted_url" >/dev/null
+scripts/configure.sh test
 cmake --build build/test -j "$jobs"
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON -DPELMORA_BUILD_GTK=OFF \
-  -DPELMORA_BUILD_BENCH=OFF >/dev/null
+scripts/configure.sh asan
 cmake --build build/asan -j "$jobs"
 
 status=0
