@@ -1,0 +1,127 @@
+#pragma once
+
+// Objective-C++ only: included by the backend's .mm files.
+
+#import <AppKit/AppKit.h>
+#import <WebKit/WebKit.h>
+
+#include "platform/identity.h"
+#include "platform/macos/dock_progress.h"
+#include "platform/macos/main_queue.h"
+#include "platform/macos/menu_bar.h"
+#include "platform/macos/scheme_exchange.h"
+#include "platform/macos/screen_geometry.h"
+#include "platform/shell.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+@class PelmoraAppDelegate;
+@class PelmoraQueueWaker;
+
+namespace pelmora::platform::macos {
+
+class WebViewImpl;
+class WindowImpl;
+
+class ShellImpl final : public Shell {
+public:
+    explicit ShellImpl(AppIdentity identity);
+    ~ShellImpl() override;
+
+    std::expected<void, std::string> initialize() override;
+    int run(std::function<void()> on_ready) override;
+    void exit(int code) override;
+    bool post(std::function<void()> task) override;
+
+    void register_scheme(const std::string& scheme, SchemeHandler handler, bool secure) override;
+    void set_message_handler(MessageHandler handler) override { message_handler_ = std::move(handler); }
+    void set_webview_event_handler(WebViewEventHandler handler) override
+    {
+        webview_event_handler_ = std::move(handler);
+    }
+    void set_quit_request_handler(QuitRequestHandler handler) override
+    {
+        quit_request_handler_ = std::move(handler);
+    }
+    InstanceClaim claim_instance(ActivationHandler on_activate) override;
+    void alert(const std::string& text) override;
+
+    std::vector<MonitorInfo> monitors() const override;
+    std::optional<MonitorInfo> primary_monitor() const override;
+    std::optional<PhysicalPositionF> cursor_position() const override;
+
+    void set_badge_count(std::optional<int64_t>) override;
+    void set_badge_label(std::optional<std::string>) override;
+    void set_progress_bar(const ProgressBar&) override;
+
+    std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) override;
+    std::vector<Window*> windows() override;
+
+    void set_menu_handler(MenuHandler handler) override { menu_handler_ = std::move(handler); }
+    void show_about_panel(const AboutPanel&, Window* parent) override;
+
+    // --- For the application delegate ---
+    void finished_launching();
+    // The system asks the application to terminate (Quit from the Dock, logout).
+    NSApplicationTerminateReply termination_requested();
+    // A click on the Dock icon while running: the system's own handling only.
+    void reopen_requested();
+
+    // --- For windows and web views of this shell ---
+    WKWebViewConfiguration* web_view_configuration(bool incognito);
+    WebViewImpl* webview_for(WKWebView* view) const;
+    void webview_added(WKWebView* view, WebViewImpl& webview);
+    void webview_gone(WKWebView* view);
+    void deliver_message(WebViewImpl& webview, std::string body, std::string frame_url);
+    void deliver_webview_event(WebViewImpl& webview, const WebViewEvent& event);
+    void scheme_task_started(const std::string& scheme, WKWebView* view, id<WKURLSchemeTask> task);
+    void scheme_task_stopped(id<WKURLSchemeTask> task);
+    // `window` is gone from the screen and leaves the window list; it is freed
+    // once control is back in the event loop.
+    void window_destroyed(WindowImpl& window);
+    void retire(std::unique_ptr<WebViewImpl> webview);
+    // The menu bar of the key window is the application's menu bar.
+    void window_became_key(WindowImpl& window);
+    void menu_bar_changed(WindowImpl& window);
+    void menu_picked(WindowImpl& window, uint64_t key);
+    std::vector<ScreenFrame> screens() const;
+
+private:
+    struct SchemeEntry {
+        SchemeHandler handler;
+        bool secure { false };
+    };
+
+    void show_menu_bar_of(WindowImpl* window);
+    void finish_scheme_task(uint64_t id, SchemeResponse response);
+    void collect_retired();
+
+    AppIdentity identity_;
+    bool initialized_ { false };
+    bool running_ { false };
+    bool exit_requested_ { false };
+    int exit_code_ { 0 };
+    std::function<void()> on_ready_;
+    std::shared_ptr<MainQueue> queue_;
+    PelmoraQueueWaker* waker_ { nil };
+    PelmoraAppDelegate* app_delegate_ { nil };
+    std::map<std::string, SchemeEntry> schemes_;
+    SchemeTaskTable<id<WKURLSchemeTask>, void*> scheme_tasks_;
+    std::map<void*, WebViewImpl*> webviews_by_view_;
+    MessageHandler message_handler_;
+    WebViewEventHandler webview_event_handler_;
+    QuitRequestHandler quit_request_handler_;
+    ActivationHandler activation_handler_;
+    MenuHandler menu_handler_;
+    MenuBarView menu_bar_;
+    WindowImpl* menu_bar_window_ { nullptr }; // whose menu bar is shown
+    DockProgress dock_progress_;
+    std::vector<std::unique_ptr<WindowImpl>> windows_;
+    std::vector<std::unique_ptr<WindowImpl>> destroyed_windows_;
+    std::vector<std::unique_ptr<WebViewImpl>> retired_webviews_;
+    bool collection_posted_ { false };
+};
+
+} // namespace pelmora::platform::macos
