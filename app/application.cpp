@@ -27,10 +27,18 @@ Application::Application(platform::Shell& shell, const config::AppContext& conte
     shell_.set_webview_event_handler([this](platform::WebView& webview, const platform::WebViewEvent& event) {
         lifecycle_.on_webview_event(webview, event);
     });
+    // The system ending the session (or a terminal, or a service manager) is
+    // a Quit: no window is asked, and the exit event follows.
+    shell_.set_quit_request_handler([this](std::string_view cause) {
+        if (!quit_request_)
+            quit_request_ = std::string(cause);
+        shell_.exit(0);
+    });
 }
 
 Application::~Application()
 {
+    shell_.set_quit_request_handler({});
     shell_.set_webview_event_handler({});
 }
 
@@ -46,9 +54,9 @@ void Application::on_window_event(platform::Window& window, const platform::Wind
     lifecycle_.on_window_event(window, event);
 }
 
-void Application::on_exit()
+size_t Application::on_exit()
 {
-    lifecycle_.on_exit();
+    return lifecycle_.on_exit();
 }
 
 const url::Url* Application::frontend() const

@@ -11,6 +11,7 @@
 #include "shell/window_factory.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pelmora::app {
@@ -36,8 +37,11 @@ public:
     // Every window's events come here first.
     void on_window_event(platform::Window& window, const platform::WindowEvent& event);
 
-    // The event loop has stopped: the exit event. Main thread.
-    void on_exit();
+    // The event loop has stopped: the exit event. Main thread. Answers how
+    // many resources the tables released.
+    size_t on_exit();
+    // What the system's request to end was called, when one ended the loop.
+    const std::optional<std::string>& quit_request() const { return quit_request_; }
 
 private:
     // What the window-creating commands make windows with: the factory, and
@@ -53,6 +57,7 @@ private:
     shell::Lifecycle lifecycle_;
     std::shared_ptr<commands::menu::MenuState> menus_;
     shell::WindowFactory windows_;
+    std::optional<std::string> quit_request_;
 };
 
 } // namespace pelmora::app

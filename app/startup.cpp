@@ -67,9 +67,13 @@ public:
                 shell->exit(fatal_exit_status);
             }
         });
-        app.on_exit();
+        size_t released = app.on_exit();
         if (ready_failure)
             return fatal("event loop", "Failed to setup app: " + *ready_failure);
+        // The one sign, for whoever ended the process, that it ended as a Quit.
+        if (const auto& cause = app.quit_request())
+            out_ << "pelmora: quit on " << *cause << ": the exit event ran and released " << released
+                 << (released == 1 ? " resource" : " resources") << std::endl;
         return code;
     }
 

@@ -161,7 +161,7 @@ void ResourceTables::on_webview_moved(std::string_view webview_label, std::strin
         found->second.window = window_label;
 }
 
-void ResourceTables::clear_all()
+size_t ResourceTables::clear_all()
 {
     Removed removed;
     std::lock_guard lock(mutex_);
@@ -172,6 +172,7 @@ void ResourceTables::clear_all()
     take_all(application_, removed);
     webviews_.clear();
     windows_.clear();
+    return removed.size();
 }
 
 size_t ResourceTables::count(const ResourceOwner& owner) const

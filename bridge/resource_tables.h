@@ -91,8 +91,8 @@ public:
     void on_window_destroyed(std::string_view window_label);
     // The web view now lives in another window (reparenting).
     void on_webview_moved(std::string_view webview_label, std::string_view window_label);
-    // Empties every table (at exit).
-    void clear_all();
+    // Empties every table (at exit); answers how many resources they held.
+    size_t clear_all();
 
     // How many resources the owner's table holds.
     size_t count(const ResourceOwner& owner) const;

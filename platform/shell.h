@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -99,6 +100,12 @@ using WebViewEvent
 
 // Called on the main thread for every web view of the shell.
 using WebViewEventHandler = std::function<void(WebView&, const WebViewEvent&)>;
+
+// Called on the main thread, from the event loop, when the system asks the
+// application to end outside any window: the session logs out or shuts down, a
+// service manager stops it, a terminal interrupts it. The backend ends nothing
+// by itself; `cause` names the request for diagnostics ("SIGTERM", ...).
+using QuitRequestHandler = std::function<void(std::string_view cause)>;
 
 // What the backend needs to open a native window. Placement is decided by the
 // core (see shell/window_placement.h) and arrives as a logical position.
@@ -300,6 +307,9 @@ public:
     virtual void register_scheme(const std::string& scheme, SchemeHandler handler, bool secure) = 0;
     virtual void set_message_handler(MessageHandler handler) = 0;
     virtual void set_webview_event_handler(WebViewEventHandler handler) = 0;
+    // While a handler is set the system's requests to end come to it; an empty
+    // one gives them back to the system's default (the process ends at once).
+    virtual void set_quit_request_handler(QuitRequestHandler handler) = 0;
 
     virtual std::vector<MonitorInfo> monitors() const = 0;
     virtual std::optional<MonitorInfo> primary_monitor() const = 0;

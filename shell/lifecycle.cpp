@@ -72,12 +72,12 @@ void Lifecycle::on_created(platform::Window& window, platform::WebView* webview)
         raise(events_, webview_created_event(webview->label()));
 }
 
-void Lifecycle::on_exit()
+size_t Lifecycle::on_exit()
 {
     // The application has no exit listeners of its own: the exit event is the
     // emptying of every table (the application's, every window's and every
     // web view's).
-    resources_.clear_all();
+    return resources_.clear_all();
 }
 
 } // namespace pelmora::shell

@@ -26,8 +26,9 @@ public:
     // A window was made, with its web view when `webview` is not null.
     void on_created(platform::Window& window, platform::WebView* webview);
 
-    // The exit event: the event loop has stopped, for whatever reason. Main thread.
-    void on_exit();
+    // The exit event: the event loop has stopped, for whatever reason. Main
+    // thread. Answers how many resources the tables released.
+    size_t on_exit();
 
 private:
     platform::Shell& shell_;

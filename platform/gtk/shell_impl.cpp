@@ -47,6 +47,7 @@ ShellImpl::ShellImpl()
 
 ShellImpl::~ShellImpl()
 {
+    quit_signals_.reset();
     queue_->close();
     if (about_dialog_)
         gtk_widget_destroy(about_dialog_); // clears the pointer
@@ -187,6 +188,13 @@ void ShellImpl::deliver_message(WebViewImpl& webview, std::string body, std::str
 void ShellImpl::set_webview_event_handler(WebViewEventHandler handler)
 {
     webview_event_handler_ = std::move(handler);
+}
+
+void ShellImpl::set_quit_request_handler(QuitRequestHandler handler)
+{
+    quit_signals_.reset();
+    if (handler)
+        quit_signals_ = std::make_unique<QuitSignals>(std::move(handler));
 }
 
 void ShellImpl::deliver_webview_event(WebViewImpl& webview, const WebViewEvent& event)

@@ -2,6 +2,7 @@
 
 #include "platform/gtk/launcher_entry.h"
 #include "platform/gtk/main_thread_queue.h"
+#include "platform/gtk/quit_signals.h"
 #include "platform/gtk/scheme_requests.h"
 #include "platform/gtk/theme_watcher.h"
 #include "platform/shell.h"
@@ -30,6 +31,7 @@ public:
     void register_scheme(const std::string& scheme, SchemeHandler handler, bool secure) override;
     void set_message_handler(MessageHandler handler) override;
     void set_webview_event_handler(WebViewEventHandler handler) override;
+    void set_quit_request_handler(QuitRequestHandler handler) override;
 
     std::vector<MonitorInfo> monitors() const override;
     std::optional<MonitorInfo> primary_monitor() const override;
@@ -83,6 +85,7 @@ private:
     MenuHandler menu_handler_;
     GtkWidget* about_dialog_ { nullptr }; // while one is open
     WebViewEventHandler webview_event_handler_;
+    std::unique_ptr<QuitSignals> quit_signals_;
     std::unique_ptr<ThemeWatcher> theme_watcher_;
     std::vector<std::unique_ptr<WindowImpl>> windows_;
     std::vector<std::unique_ptr<WindowImpl>> destroyed_windows_;

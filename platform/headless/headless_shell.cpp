@@ -158,6 +158,23 @@ void HeadlessShell::set_webview_event_handler(WebViewEventHandler handler)
     webview_event_handler_ = std::move(handler);
 }
 
+void HeadlessShell::set_quit_request_handler(QuitRequestHandler handler)
+{
+    check_main_thread("Shell::set_quit_request_handler");
+    quit_request_handler_ = std::move(handler);
+}
+
+bool HeadlessShell::request_quit(std::string_view cause)
+{
+    check_main_thread("HeadlessShell::request_quit");
+    // Copied: the handler may replace itself.
+    QuitRequestHandler handler = quit_request_handler_;
+    if (!handler)
+        return false;
+    handler(cause);
+    return true;
+}
+
 void HeadlessShell::report_webview_event(WebView& webview, const WebViewEvent& event)
 {
     if (webview_event_handler_)

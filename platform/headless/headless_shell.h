@@ -45,6 +45,7 @@ public:
     void register_scheme(const std::string& scheme, SchemeHandler handler, bool secure) override;
     void set_message_handler(MessageHandler handler) override;
     void set_webview_event_handler(WebViewEventHandler handler) override;
+    void set_quit_request_handler(QuitRequestHandler handler) override;
 
     std::vector<MonitorInfo> monitors() const override;
     std::optional<MonitorInfo> primary_monitor() const override;
@@ -92,6 +93,9 @@ public:
     // The user picks the menu item `key` in `window`'s menu bar or in a context
     // menu shown over it, by click or by shortcut. False when no menu handler is set.
     bool activate_menu_item(Window& window, uint64_t key);
+    // The system asks the application to end (a signal on Linux), `cause`
+    // naming it. False when no quit-request handler is set.
+    bool request_quit(std::string_view cause);
     // Reports that the engine's content process for `webview` ended.
     void simulate_content_process_end(WebView& webview);
     // Runs the tasks queued so far on the calling thread, for tests that do not
@@ -109,6 +113,7 @@ public:
     bool has_message_handler() const { return static_cast<bool>(message_handler_); }
     bool has_menu_handler() const { return static_cast<bool>(menu_handler_); }
     bool has_webview_event_handler() const { return static_cast<bool>(webview_event_handler_); }
+    bool has_quit_request_handler() const { return static_cast<bool>(quit_request_handler_); }
     std::optional<int64_t> badge_count() const { return badge_count_; }
     const std::optional<std::string>& badge_label() const { return badge_label_; }
     // Status and percentage as last set; absent parts of a change keep theirs.
@@ -169,6 +174,7 @@ private:
     MenuHandler menu_handler_;
     std::vector<ShownAbout> about_panels_;
     WebViewEventHandler webview_event_handler_;
+    QuitRequestHandler quit_request_handler_;
 
     uint64_t next_window_id_ { 1 };
     std::vector<std::unique_ptr<HeadlessWindow>> windows_;

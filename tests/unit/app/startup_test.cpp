@@ -222,5 +222,57 @@ TEST_F(StartupTest, AFailedContextEndsWithTheThreadsReportThenOneFixedLine)
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2);
 }
 
+// Stands for what pages create; says when it is released.
+struct Held : bridge::Resource {
+    explicit Held(std::vector<std::string>& log)
+        : log(log)
+    {
+    }
+    ~Held() override { log.emplace_back("released"); }
+    std::vector<std::string>& log;
+};
+
+TEST_F(StartupTest, ASystemRequestToEndIsAQuitThatRunsTheExitEventAndEndsWithZero)
+{
+    struct Case {
+        std::vector<std::string> causes; // raised one after the other
+        size_t resources;
+        std::string line;
+    };
+    const Case cases[] = {
+        { { "SIGTERM" }, 3, "pelmora: quit on SIGTERM: the exit event ran and released 3 resources\n" },
+        { { "SIGINT" }, 1, "pelmora: quit on SIGINT: the exit event ran and released 1 resource\n" },
+        // A second request while the first is under way changes nothing.
+        { { "SIGHUP", "SIGTERM" }, 0,
+            "pelmora: quit on SIGHUP: the exit event ran and released 0 resources\n" },
+    };
+    for (const Case& c : cases) {
+        Harness f;
+        auto start = f.pieces();
+        std::vector<std::string> log;
+        start.setup_hook = [&](Application& app) -> std::expected<void, std::string> {
+            const bridge::ResourceOwner owners[] = { bridge::ResourceOwner::webview("main", "main"),
+                bridge::ResourceOwner::window("main"), bridge::ResourceOwner::application() };
+            for (size_t i = 0; i < c.resources; ++i)
+                app.bridge().services().resources().add(owners[i % 3], std::make_shared<Held>(log));
+            app.shell().post([&app, &c, &log] {
+                log.emplace_back("requested");
+                for (const std::string& cause : c.causes)
+                    EXPECT_TRUE(headless(app).request_quit(cause));
+                // The window is not asked: it is still there when the loop stops.
+                EXPECT_NE(headless(app).find_window("main"), nullptr);
+                log.emplace_back("loop stops");
+            });
+            return {};
+        };
+
+        EXPECT_EQ(run(start), 0) << c.line;
+        EXPECT_EQ(f.diagnostics.str(), c.line);
+        std::vector<std::string> expected { "requested", "loop stops" };
+        expected.insert(expected.end(), c.resources, "released");
+        EXPECT_EQ(log, expected) << c.line;
+    }
+}
+
 } // namespace
 } // namespace pelmora::app

@@ -145,7 +145,7 @@ TEST(ResourceTables, OwnersGoingAwayEmptyTheirTables)
     EXPECT_EQ(tables.count(app), 1u);
     EXPECT_EQ(*released, 4);
 
-    tables.clear_all();
+    EXPECT_EQ(tables.clear_all(), 3u);
     for (const ResourceOwner* owner : { &moved, &elsewhere, &app })
         EXPECT_EQ(tables.count(*owner), 0u);
     EXPECT_EQ(*released, 7);

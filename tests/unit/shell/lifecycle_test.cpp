@@ -145,7 +145,7 @@ TEST_F(LifecycleTest, TheExitEventEmptiesEveryTable)
     const auto page_table = ResourceOwner::webview("main", "main");
     fill({ page_table, ResourceOwner::window("main"), ResourceOwner::application() });
 
-    lifecycle.on_exit();
+    EXPECT_EQ(lifecycle.on_exit(), 3u);
     EXPECT_EQ(counts({ page_table, ResourceOwner::window("main"), ResourceOwner::application() }),
         (std::vector<size_t> { 0, 0, 0 }));
 }
