@@ -8,6 +8,7 @@
 #include "bridge/scheme_request.h"
 #include "bridge/scheme_response.h"
 #include "bridge/scripts.h"
+#include "platform/host_system.h"
 
 namespace pelmora::bridge {
 
@@ -38,7 +39,7 @@ std::vector<std::string> Bridge::init_scripts(
     std::string_view window_label, std::string_view webview_label) const
 {
     return assemble_init_scripts(ScriptValues {
-        .os_name = "linux",
+        .os_name = std::string(platform::host_os_name),
         .invoke_key = handler_.invoke_key(),
         .window_label = std::string(window_label),
         .webview_label = std::string(webview_label),

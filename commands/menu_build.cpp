@@ -2,6 +2,7 @@
 
 #include "commands/image_resource.h"
 #include "config/identity.h"
+#include "platform/host_system.h"
 
 namespace pelmora::commands::menu {
 
@@ -233,7 +234,10 @@ EntryRef predefined_entry(
     auto entry = std::make_shared<MenuEntry>(MenuEntryKind::Predefined, std::nullopt);
     entry->predefined = item;
     entry->text = strip_mnemonics(text ? *text : predefined_label(item, config::product_name));
-    if (auto shortcut = linux_predefined_shortcut(item); !shortcut.empty())
+    // A Mac takes the standard shortcuts as they are; Linux desktops their own mapping.
+    auto shortcut = platform::host_system == platform::HostSystem::MacOS ? predefined_shortcut(item)
+                                                                         : linux_predefined_shortcut(item);
+    if (!shortcut.empty())
         entry->accelerator = parse_accelerator(shortcut).value();
     if (item == PredefinedItem::About)
         entry->about = about ? std::move(*about) : AboutDetails {};

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "base/json_reader.h"
+#include "platform/host_system.h"
 
 namespace pelmora::commands::path {
 
@@ -73,12 +74,16 @@ std::map<std::string, std::string, std::less<>> parse_user_dirs(std::string_view
 std::expected<std::string, std::string> locate_linux(
     BaseDirectory, const Environment&, std::string_view app_identifier);
 
-// The macOS table (HOME/Library/...), kept for a macOS backend.
+// The macOS table (HOME/Library/...).
 std::expected<std::string, std::string> locate_macos(
     BaseDirectory, const Environment&, std::string_view app_identifier);
 
 using DirectoryLocator
     = std::expected<std::string, std::string> (*)(BaseDirectory, const Environment&, std::string_view);
+
+// The table of the system the program is built for.
+inline constexpr DirectoryLocator host_locator
+    = platform::host_system == platform::HostSystem::MacOS ? locate_macos : locate_linux;
 
 // The directory, with `path` under it: refused when `path` has a ".." component;
 // for the resource directory the components are appended one by one (a leading root
@@ -86,16 +91,19 @@ using DirectoryLocator
 // whole, so an absolute `path` is the result itself.
 std::expected<std::string, std::string> resolve_directory(BaseDirectory,
     const std::optional<std::string>& path, const Environment&, std::string_view app_identifier,
-    DirectoryLocator locate = locate_linux);
+    DirectoryLocator locate = host_locator);
 
 // Relative to the executable's directory, where each platform keeps resources.
 inline constexpr std::string_view linux_resource_subdirectory = "../lib/pelmora";
 inline constexpr std::string_view macos_resource_subdirectory = "../Resources";
+inline constexpr std::string_view host_resource_subdirectory
+    = platform::host_system == platform::HostSystem::MacOS ? macos_resource_subdirectory
+                                                           : linux_resource_subdirectory;
 
 // The running process's environment: the variables above (HOME from the password
 // database when unset), the user-dirs.dirs file of the user's configuration
 // directory, and the resource directory found from /proc/self/exe.
-Environment read_process_environment(std::string_view resource_subdirectory = linux_resource_subdirectory);
+Environment read_process_environment(std::string_view resource_subdirectory = host_resource_subdirectory);
 
 } // namespace pelmora::commands::path
 

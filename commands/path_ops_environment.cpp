@@ -2,6 +2,9 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,9 +48,20 @@ std::optional<std::string> read_small_file(const std::filesystem::path& file)
 std::optional<std::string> resource_directory(std::string_view subdirectory)
 {
     std::error_code error;
+#if defined(__APPLE__)
+    // No /proc on a Mac: the loader knows the executable's path.
+    uint32_t size = 0;
+    _NSGetExecutablePath(nullptr, &size);
+    std::string path(size, '\0');
+    if (_NSGetExecutablePath(path.data(), &size) != 0)
+        return std::nullopt;
+    path.resize(std::char_traits<char>::length(path.c_str()));
+    std::filesystem::path executable = path;
+#else
     auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return std::nullopt;
+#endif
     auto candidate = std::filesystem::canonical(executable.parent_path() / subdirectory, error);
     if (error || !std::filesystem::is_directory(candidate, error))
         return std::nullopt;

@@ -17,7 +17,7 @@ status=0
 # The page-side library and the pages built on it; the end-to-end suite loads one.
 scripts/client.sh test || status=1
 # The macOS backend, compile-checked against GNUstep and the SDK declarations (docs/macos.md).
-scripts/macos_check.sh || status=1
+scripts/macos_check.sh --core || status=1
 (cd build/test && ctest --output-on-failure -j "$jobs" -E '^e2e$') || status=1
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$jobs" -L unit) || status=1

@@ -1,6 +1,6 @@
 """Compares the macOS backend with the macOS SDK's declarations.
 
-Usage: api_check.py SDK_TYPES_DIR DECLARATIONS_DIR EXCEPTIONS_FILE FILE.mm... -- CLANG_ARGS...
+Usage: api_check.py [--expect KEYS_FILE] SDK_TYPES_DIR DECLARATIONS_DIR EXCEPTIONS_FILE FILE.mm... -- CLANG_ARGS...
 
 Each .mm file is parsed by clang (the same arguments as its syntax check); every
 Objective-C message, property, class, enum constant, global and function it
@@ -11,6 +11,9 @@ written. Every declaration in DECLARATIONS_DIR (written by us for GNUstep, which
 lacks them) must match the SDK in name, arguments, argument and result kinds,
 read-only-ness and enum values. The exceptions file lists the few accepted
 differences, each with its reason. Prints the mismatches and exits 1 if any.
+
+With --expect, the check tests itself on a fixture of planted mistakes: it
+passes when it finds exactly the mismatches the file names (one key a line).
 """
 
 import os
@@ -36,7 +39,7 @@ def load_exceptions(path):
     with open(path, encoding="utf-8") as source:
         for line in source:
             entry = line.split("#", 1)[0].strip()
-            if entry:
+            if entry and not entry.startswith("core:"):  # core files: core_commands.py
                 accepted.add(entry)
     return accepted
 
@@ -48,6 +51,7 @@ class Checker:
         self.accepted = accepted
         self.used_exceptions = set()
         self.problems = []
+        self.keys = set()
         self.uses = 0
         self.checked_declarations = set()
 
@@ -66,6 +70,7 @@ class Checker:
         return "/GNUstep/" in path or path.startswith(self.declarations_dir)
 
     def report(self, key, message, where):
+        self.keys.add(key)
         if key in self.accepted:
             self.used_exceptions.add(key)
             return
@@ -277,7 +282,9 @@ class Checker:
             for child in cursor.get_children():
                 if not self.is_ours(child):
                     continue
-                identity = (child.kind, child.spelling, child.location.line, child.location.file.name)
+                # A forward declaration and the definition share name and line, not extent.
+                identity = (child.kind, child.spelling, child.location.file.name, child.extent.start.offset,
+                            child.extent.end.offset)
                 if identity in self.checked_declarations:
                     continue
                 self.checked_declarations.add(identity)
@@ -413,6 +420,11 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     split = argv.index("--")
+    expect_path = None
+    if argv[1] == "--expect":
+        expect_path = argv[2]
+        argv = [argv[0]] + argv[3:]
+        split -= 2
     sdk_dir, declarations_dir, exceptions_path, *sources = argv[1:split]
     clang_args = [a for a in argv[split + 1:] if a not in ("-fsyntax-only", "-Werror")]
     ci.Config.set_library_file(os.environ.get("PELMORA_LIBCLANG", "/usr/lib/llvm-16/lib/libclang-16.so.1"))
@@ -434,6 +446,17 @@ def main(argv):
         own_files.add(os.path.realpath(source))
         checker.check_source(tu, own_files)
         checker.check_declarations(tu)
+    if expect_path:
+        expected = load_exceptions(expect_path)
+        missed = expected - checker.keys
+        unexpected = checker.keys - expected
+        for key in sorted(missed):
+            print(f"macos check: self-test: the planted mistake {key} was not found", file=sys.stderr)
+        for key in sorted(unexpected):
+            print(f"macos check: self-test: {key} was reported but is right", file=sys.stderr)
+        print(f"macos check: self-test: {len(expected & checker.keys)} of {len(expected)} planted mistakes found, "
+              f"{len(unexpected)} false reports")
+        return 1 if missed or unexpected else 0
     unused = checker.accepted - checker.used_exceptions
     for entry in sorted(unused):
         checker.problems.append(f"exception `{entry}` is no longer needed: remove it")

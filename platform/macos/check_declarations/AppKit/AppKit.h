@@ -56,7 +56,6 @@ enum : NSVisualEffectMaterial {
 typedef NS_ENUM(NSUInteger, NSWindowSharingType) {
     NSWindowSharingNone = 0,
     NSWindowSharingReadOnly = 1,
-    NSWindowSharingReadWrite = 2,
 };
 
 typedef NS_ENUM(NSInteger, NSWindowTabbingMode) {
