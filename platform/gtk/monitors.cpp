@@ -1,5 +1,7 @@
 #include "platform/gtk/monitors.h"
 
+#include "platform/gtk/display_server.h"
+
 #include <cmath>
 
 namespace pelmora::platform::gtk {
@@ -62,7 +64,9 @@ std::optional<MonitorInfo> primary_monitor_info()
 std::optional<PhysicalPositionF> pointer_position()
 {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display)
+    // Under Wayland the pointer has no place on the desktop that a client may
+    // know (only within its own surfaces): the position is unknown.
+    if (!has_desktop_coordinates(display))
         return std::nullopt;
     GdkSeat* seat = gdk_display_get_default_seat(display);
     GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;

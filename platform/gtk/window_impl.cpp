@@ -1,5 +1,7 @@
 #include "platform/gtk/window_impl.h"
 
+#include "platform/gtk/display_server.h"
+#include "platform/gtk/linux_menu.h"
 #include "platform/gtk/monitors.h"
 #include "platform/gtk/shell_impl.h"
 #include "platform/gtk/window_icon.h"
@@ -82,7 +84,8 @@ WindowImpl::WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventH
     , max_inner_size_(options.max_inner_size)
     , maximizable_(options.maximizable)
     , minimizable_(options.minimizable)
-    , always_on_top_(options.always_on_top)
+    , desktop_coordinates_(has_desktop_coordinates(gtk_widget_get_display(window_)))
+    , always_on_top_(options.always_on_top && desktop_coordinates_)
     , transparent_(options.transparent)
     , theme_override_(options.theme)
 {
@@ -108,19 +111,24 @@ WindowImpl::WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventH
     gtk_window_set_resizable(window, options.resizable);
     gtk_window_set_decorated(window, options.decorations);
     gtk_window_set_deletable(window, options.closable);
-    gtk_window_set_accept_focus(window, options.focusable);
     gtk_window_set_focus_on_map(window, options.focus && options.focusable);
-    gtk_window_set_keep_above(window, options.always_on_top);
-    gtk_window_set_keep_below(window, options.always_on_bottom);
-    gtk_window_set_skip_taskbar_hint(window, options.skip_taskbar);
-    if (options.visible_on_all_workspaces)
-        gtk_window_stick(window);
+    // Requests that only a window manager honours; under Wayland the
+    // compositor decides them and there is nothing to ask.
+    if (desktop_coordinates_) {
+        gtk_window_set_accept_focus(window, options.focusable);
+        gtk_window_set_keep_above(window, options.always_on_top);
+        gtk_window_set_keep_below(window, options.always_on_bottom);
+        gtk_window_set_skip_taskbar_hint(window, options.skip_taskbar);
+        if (options.visible_on_all_workspaces)
+            gtk_window_stick(window);
+    }
     if (options.transparent)
         allow_transparency(window_);
     if (options.background_color)
         set_background_color(options.background_color);
     set_icon(options.icon);
-    if (options.position)
+    // Under Wayland the compositor places new windows.
+    if (options.position && desktop_coordinates_)
         gtk_window_move(window, to_pixels(options.position->x), to_pixels(options.position->y));
     if (options.maximized)
         gtk_window_maximize(window);
@@ -132,9 +140,10 @@ WindowImpl::WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventH
     int factor = scale();
     reported_size_
         = physical_size(to_pixels(options.inner_size.width), to_pixels(options.inner_size.height), factor);
-    reported_position_ = options.position ? PhysicalPosition { to_pixels(options.position->x) * factor,
-        to_pixels(options.position->y) * factor }
-                                          : PhysicalPosition {};
+    reported_position_ = options.position && desktop_coordinates_
+        ? PhysicalPosition { to_pixels(options.position->x) * factor,
+              to_pixels(options.position->y) * factor }
+        : PhysicalPosition {};
     reported_scale_ = factor;
     reported_theme_ = theme();
 
@@ -298,6 +307,10 @@ PhysicalSize WindowImpl::outer_size() const
     GdkWindow* surface = destroyed_ ? nullptr : gtk_widget_get_window(window_);
     if (!surface)
         return inner_size();
+    if (!desktop_coordinates_) {
+        GdkRectangle frame = visible_frame();
+        return physical_size(frame.width, frame.height, scale());
+    }
     GdkRectangle frame;
     gdk_window_get_frame_extents(surface, &frame);
     return physical_size(frame.width, frame.height, scale());
@@ -308,6 +321,12 @@ PhysicalPosition WindowImpl::inner_position() const
     if (destroyed_)
         return reported_position_;
     int factor = scale();
+    if (!desktop_coordinates_) {
+        // The window's own corner stands in for the unknown place on the
+        // desktop (outer_position answers 0, 0): the content's offset in it.
+        auto [x, y] = content_offset();
+        return { x * factor, y * factor };
+    }
     int x = 0;
     int y = 0;
     if (GdkWindow* surface = gtk_widget_get_window(window_))
@@ -320,8 +339,8 @@ PhysicalPosition WindowImpl::inner_position() const
 
 PhysicalPosition WindowImpl::outer_position() const
 {
-    if (destroyed_)
-        return reported_position_;
+    if (destroyed_ || !desktop_coordinates_)
+        return reported_position_; // 0, 0 under Wayland: the place is unknown
     int factor = scale();
     if (GdkWindow* surface = gtk_widget_get_window(window_)) {
         GdkRectangle frame;
@@ -332,6 +351,46 @@ PhysicalPosition WindowImpl::outer_position() const
     int y = 0;
     gtk_window_get_position(native(), &x, &y);
     return { x * factor, y * factor };
+}
+
+GdkRectangle WindowImpl::visible_frame() const
+{
+    GtkAllocation content;
+    gtk_widget_get_allocation(layout_, &content);
+    GdkRectangle frame = content;
+    // A title bar that GTK draws itself (as it does under Wayland) is an
+    // internal child of the window, above the layout; the shadow around both
+    // is not part of the window.
+    struct Search {
+        GtkWidget* layout;
+        GtkAllocation bar { 0, 0, 0, 0 };
+        bool found { false };
+    } search { layout_ };
+    gtk_container_forall(
+        GTK_CONTAINER(window_),
+        +[](GtkWidget* child, gpointer data) {
+            auto* search = static_cast<Search*>(data);
+            if (child != search->layout && gtk_widget_get_visible(child) && !search->found) {
+                gtk_widget_get_allocation(child, &search->bar);
+                search->found = true;
+            }
+        },
+        &search);
+    if (search.found && search.bar.y < content.y) {
+        frame.x = std::min(content.x, search.bar.x);
+        frame.y = search.bar.y;
+        frame.width = std::max(content.x + content.width, search.bar.x + search.bar.width) - frame.x;
+        frame.height = content.y + content.height - frame.y;
+    }
+    return frame;
+}
+
+std::pair<int, int> WindowImpl::content_offset() const
+{
+    GtkAllocation content;
+    gtk_widget_get_allocation(layout_, &content);
+    GdkRectangle frame = visible_frame();
+    return { content.x - frame.x, content.y - frame.y + menu_bar_->height() };
 }
 
 double WindowImpl::scale_factor() const
@@ -402,7 +461,8 @@ void WindowImpl::apply_size_hints()
 
 void WindowImpl::set_outer_position(LogicalPosition position)
 {
-    gtk_window_move(native(), to_pixels(position.x), to_pixels(position.y));
+    if (desktop_coordinates_)
+        gtk_window_move(native(), to_pixels(position.x), to_pixels(position.y));
 }
 
 bool WindowImpl::is_visible() const
@@ -483,10 +543,43 @@ void WindowImpl::set_fullscreen(bool fullscreen)
 void WindowImpl::set_resizable(bool resizable)
 {
     gtk_window_set_resizable(native(), resizable);
+    apply_window_functions();
+}
+void WindowImpl::set_maximizable(bool maximizable)
+{
+    maximizable_ = maximizable;
+    apply_window_functions();
+}
+void WindowImpl::set_minimizable(bool minimizable)
+{
+    minimizable_ = minimizable;
+    apply_window_functions();
 }
 void WindowImpl::set_closable(bool closable)
 {
     gtk_window_set_deletable(native(), closable);
+    apply_window_functions();
+}
+
+// What the window manager offers for the window (its buttons, menu entries
+// and keys), through the Motif hints. The toolkit sets them too when the
+// close button changes, so this runs after it. Under Wayland GTK draws the
+// title bar itself and shows the close button as `closable` says.
+void WindowImpl::apply_window_functions()
+{
+    GdkWindow* surface = destroyed_ ? nullptr : gtk_widget_get_window(window_);
+    if (!surface || !desktop_coordinates_)
+        return; // set when the window is realized
+    unsigned functions = GDK_FUNC_MOVE;
+    if (gtk_window_get_resizable(native()))
+        functions |= GDK_FUNC_RESIZE;
+    if (minimizable_)
+        functions |= GDK_FUNC_MINIMIZE;
+    if (maximizable_)
+        functions |= GDK_FUNC_MAXIMIZE;
+    if (gtk_window_get_deletable(native()))
+        functions |= GDK_FUNC_CLOSE;
+    gdk_window_set_functions(surface, static_cast<GdkWMFunction>(functions));
 }
 void WindowImpl::set_decorations(bool decorations)
 {
@@ -495,6 +588,8 @@ void WindowImpl::set_decorations(bool decorations)
 
 void WindowImpl::set_always_on_top(bool on_top)
 {
+    if (!desktop_coordinates_)
+        return;
     always_on_top_ = on_top;
     gtk_window_set_keep_above(native(), on_top);
 }
@@ -523,7 +618,8 @@ void WindowImpl::set_enabled(bool enabled)
 
 void WindowImpl::set_focusable(bool focusable)
 {
-    gtk_window_set_accept_focus(native(), focusable);
+    if (desktop_coordinates_)
+        gtk_window_set_accept_focus(native(), focusable);
 }
 
 // X11 windows get their shadow (if any) from the window manager or the
@@ -537,11 +633,14 @@ void WindowImpl::set_material(const WindowMaterial&) { }
 
 void WindowImpl::set_always_on_bottom(bool on_bottom)
 {
-    gtk_window_set_keep_below(native(), on_bottom);
+    if (desktop_coordinates_)
+        gtk_window_set_keep_below(native(), on_bottom);
 }
 
 void WindowImpl::set_visible_on_all_workspaces(bool everywhere)
 {
+    if (!desktop_coordinates_)
+        return;
     if (everywhere)
         gtk_window_stick(native());
     else
@@ -550,7 +649,8 @@ void WindowImpl::set_visible_on_all_workspaces(bool everywhere)
 
 void WindowImpl::set_skip_taskbar(bool skip)
 {
-    gtk_window_set_skip_taskbar_hint(native(), skip);
+    if (desktop_coordinates_)
+        gtk_window_set_skip_taskbar_hint(native(), skip);
 }
 
 // The X window system has one kind of full screen.
@@ -583,7 +683,7 @@ void WindowImpl::set_background_color(std::optional<Rgba> color)
 // gets the focus.
 void WindowImpl::request_user_attention(UserAttention)
 {
-    if (!is_focused())
+    if (desktop_coordinates_ && !is_focused())
         gtk_window_set_urgency_hint(native(), TRUE);
 }
 
@@ -622,15 +722,17 @@ void WindowImpl::apply_cursor()
 void WindowImpl::on_realize(GtkWidget*, gpointer data)
 {
     auto* self = static_cast<WindowImpl*>(data);
+    self->apply_window_functions();
     if (self->cursor_icon_ != "default" || !self->cursor_visible_)
         self->apply_cursor();
 }
 
+// Wayland lets a client neither hold the pointer for itself nor move it.
 void WindowImpl::set_cursor_grab(bool grab)
 {
     GdkWindow* surface = gtk_widget_get_window(window_);
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
-    if (!surface || !seat)
+    if (!surface || !seat || !desktop_coordinates_)
         return;
     if (grab)
         gdk_seat_grab(seat, surface, GDK_SEAT_CAPABILITY_POINTER, TRUE, nullptr, nullptr, nullptr, nullptr);
@@ -652,7 +754,7 @@ void WindowImpl::set_cursor_position(LogicalPosition position)
     GdkWindow* surface = gtk_widget_get_window(window_);
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
     GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-    if (!surface || !pointer)
+    if (!surface || !pointer || !desktop_coordinates_)
         return;
     int x = 0;
     int y = 0;
@@ -680,7 +782,7 @@ void WindowImpl::set_menu_bar(const MenuBar& bar)
     if (destroyed_)
         return;
     int before = menu_bar_->height();
-    menu_bar_->show(bar);
+    menu_bar_->show(bar ? MenuBar(linux_menu(*bar)) : std::nullopt);
     int after = menu_bar_->height();
     if (after == before)
         return;
@@ -700,7 +802,7 @@ void WindowImpl::popup_menu(const std::vector<MenuNode>& items, std::optional<Lo
     if (destroyed_)
         return;
     popup_ = std::make_unique<PopupMenuView>(
-        window_, items, [this](uint64_t key) { shell_.menu_picked(*this, key); });
+        window_, linux_menu(items), [this](uint64_t key) { shell_.menu_picked(*this, key); });
     std::optional<GdkRectangle> place;
     if (at)
         place = GdkRectangle { to_pixels(at->x), to_pixels(at->y) + menu_bar_->height(), 1, 1 };

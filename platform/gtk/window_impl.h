@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pelmora::platform::gtk {
@@ -65,8 +66,8 @@ public:
     void unminimize() override;
     void set_fullscreen(bool) override;
     void set_resizable(bool) override;
-    void set_maximizable(bool value) override { maximizable_ = value; }
-    void set_minimizable(bool value) override { minimizable_ = value; }
+    void set_maximizable(bool) override;
+    void set_minimizable(bool) override;
     void set_closable(bool) override;
     void set_decorations(bool) override;
     void set_always_on_top(bool) override;
@@ -130,6 +131,13 @@ private:
     GtkWindow* native() const { return GTK_WINDOW(window_); }
     int scale() const;
     void apply_size_hints();
+    void apply_window_functions();
+    // The window as the user sees it (title bar drawn by GTK, menu bar and
+    // content; no shadow), in the coordinates of the toplevel widget.
+    GdkRectangle visible_frame() const;
+    // Where the content area (below the menu bar) starts in the window, in
+    // logical pixels from the window's outer corner.
+    std::pair<int, int> content_offset() const;
     void report_theme_if_changed();
     void cancel_pending_blur();
     void apply_cursor();
@@ -151,6 +159,7 @@ private:
     std::optional<LogicalSize> max_inner_size_;
     bool maximizable_;
     bool minimizable_;
+    bool desktop_coordinates_; // X11; false under Wayland (see display_server.h)
     bool always_on_top_;
     bool transparent_;
     bool enabled_ { true };
