@@ -42,14 +42,21 @@ fi
 CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-stdlib=libc++" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
   -DPELMORA_FUZZ=ON -DPELMORA_BUILD_TESTS=OFF -DPELMORA_BUILD_GTK=OFF -DPELMORA_BUILD_BENCH=OFF >/dev/null
-flock /tmp/pelmora-build.lock cmake --build build/fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+status=0
+# A target that does not build fails the run; the others are still fuzzed.
+flock /tmp/pelmora-build.lock cmake --build build/fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}" -- -k 0 ||
+  status=1
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-status=0
 for target in "${targets[@]}"; do
   program=build/fuzz/fuzz/fuzz_$target
+  if [ ! -x "$program" ]; then
+    echo "fuzz: $target: not built" >&2
+    status=1
+    continue
+  fi
   corpus=build/fuzz/corpus/$target
   mkdir -p "$corpus"
   dict=()
