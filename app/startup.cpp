@@ -4,6 +4,7 @@
 #include "base/random.h"
 #include "shell/application_menu.h"
 #include "shell/content_scheme.h"
+#include "shell/present_window.h"
 
 #include <iostream>
 #include <optional>
@@ -51,8 +52,15 @@ public:
             return fatal("application build", std::string(build_failed_sentence) + ": no window shell");
         step("shared state");
         Application app(*shell, **context, std::move(builder.invoke_key));
+        step("window-system runtime");
+        if (auto initialized = app.shell().initialize(); !initialized)
+            return build_failed(initialized.error());
+        // One instance per user: a later launch hands over to the running one and ends here.
+        step("instance");
+        if (auto handed_over = claim_instance(app))
+            return *handed_over;
         if (auto built = build(app); !built)
-            return fatal("application build", std::string(build_failed_sentence) + ": " + built.error());
+            return build_failed(built.error());
 
         // 5. The event loop.
         step("event loop");
@@ -113,11 +121,36 @@ private:
 
     static std::string context_thread_place() { return "thread `" + std::string(context_thread_name) + "`"; }
 
+    int build_failed(std::string_view error)
+    {
+        return fatal("application build", std::string(build_failed_sentence) + ": " + std::string(error));
+    }
+
+    // The exit status when this launch is not the instance: another one was asked to
+    // come forward, or holds the website data and the user is told so.
+    std::optional<int> claim_instance(Application& app)
+    {
+        platform::Shell& window_shell = app.shell();
+        switch (window_shell.claim_instance([&window_shell] {
+            if (platform::Window* window = shell::window_to_present(window_shell))
+                shell::present_window(*window);
+        })) {
+        case platform::InstanceClaim::Owner:
+            return std::nullopt;
+        case platform::InstanceClaim::Forwarded:
+            return 0;
+        case platform::InstanceClaim::Refused:
+            break;
+        }
+        const auto& name = app.context().settings.identity.product_name;
+        out_ << "pelmora: " << name << " is already running; this launch ends without opening its data."
+             << std::endl;
+        window_shell.alert(std::string(name) + " is already running.\nSwitch to its window to go on.");
+        return 0;
+    }
+
     std::expected<void, std::string> build(Application& app)
     {
-        step("window-system runtime");
-        if (auto initialized = app.shell().initialize(); !initialized)
-            return initialized;
         step("application menu");
         if (auto menu = shell::install_application_menu(app.shell(), app.menus()); !menu)
             return menu;

@@ -1,7 +1,9 @@
 #pragma once
 
 // The start-up and run sequence: builder with a fresh invocation key, setup
-// hook, context on a thread of its own, build, event loop. Every piece that can
+// hook, context on a thread of its own, build (window-system runtime, then the
+// claim of the one instance per user, where a later launch ends with 0, then
+// menu, schemes, modules, bridge), event loop. Every piece that can
 // fail is injectable, so tests drive each fatal path through the headless
 // backend instead of through edited constants.
 

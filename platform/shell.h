@@ -83,6 +83,21 @@ using WindowEventHandler = std::function<void(Window&, const WindowEvent&)>;
 // backend carries out no action of its own; a check item shows its new state
 // once the core hands the menu over again.
 using MenuHandler = std::function<void(Window& window, uint64_t key)>;
+
+// Whether this process is the application's one instance in the user's session.
+enum class InstanceClaim {
+    // It is: later launches reach it through the activation handler.
+    Owner,
+    // Another instance runs and has been asked to present itself. This process has
+    // created no window and no web view and touched no website data.
+    Forwarded,
+    // Another process holds the website data and could not be reached. Nothing of
+    // the data has been touched.
+    Refused,
+};
+
+// Called on the main thread when another launch asks this instance to come forward.
+using ActivationHandler = std::function<void()>;
 namespace webview_event {
 // Now in another window: window() answers the new one.
 struct Moved { };
@@ -328,6 +343,14 @@ public:
     // The system's About panel, over `parent` when given. Shown again (not a
     // second time) while it is open.
     virtual void show_about_panel(const AboutPanel&, Window* parent) = 0;
+
+    // Claims the one instance per user: the application id on the session bus where
+    // one can be reached, and the website data in any case. After initialize() and
+    // before the first web view; once.
+    virtual InstanceClaim claim_instance(ActivationHandler on_activate) = 0;
+    // Tells the user `text` in a message dialog, before any window exists, and
+    // returns once it is dismissed.
+    virtual void alert(const std::string& text) = 0;
 };
 
 } // namespace pelmora::platform

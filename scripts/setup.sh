@@ -9,6 +9,8 @@ packages=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libsoup-3.0-dev
   nlohmann-json3-dev libfmt-dev libicu-dev
   xvfb xauth xdotool x11-utils imagemagick openbox
+  dpkg-dev file rpm lintian desktop-file-utils appstream
+  dbus-daemon dbus-bin libglib2.0-bin
   # the macOS compile check (scripts/macos_check.sh)
   clang-16 libc++-16-dev libc++abi-16-dev python3-clang-16 libobjc-12-dev
   libgnustep-gui-dev libblocksruntime-dev openssl

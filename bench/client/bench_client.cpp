@@ -7,6 +7,7 @@
 // many raw bytes (byte i is i % 256) under the next data id. The page counts the
 // ids itself: they start at 0 and nothing else in a bench run stores data.
 
+#include "app/desktop_identity.h"
 #include "app/startup.h"
 #include "platform/gtk/gtk_shell.h"
 
@@ -46,7 +47,8 @@ std::expected<void, std::string> listen_for_staging(app::Application& app)
 
 int main()
 {
-    app::StartupPieces pieces = app::production_pieces(platform::gtk::create_shell);
+    app::StartupPieces pieces
+        = app::production_pieces([] { return platform::gtk::create_shell(app::desktop_identity()); });
     pieces.setup_hook = listen_for_staging;
     return app::run(std::move(pieces));
 }

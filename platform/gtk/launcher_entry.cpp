@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <errno.h>
 
 namespace pelmora::platform::gtk {
 
@@ -11,17 +10,10 @@ namespace {
 constexpr const char* entry_interface = "com.canonical.Unity.LauncherEntry";
 constexpr const char* entry_path = "/com/canonical/unity/launcherentry/application";
 
-// Docks find the entry by the desktop file named after the program.
-std::string program_desktop_uri()
-{
-    const char* name = g_get_prgname();
-    return std::string("application://") + (name ? name : program_invocation_short_name) + ".desktop";
-}
-
 } // namespace
 
-LauncherEntry::LauncherEntry()
-    : application_uri_(program_desktop_uri())
+LauncherEntry::LauncherEntry(const std::string& application_id)
+    : application_uri_("application://" + application_id + ".desktop")
 {
 }
 

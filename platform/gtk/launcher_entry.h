@@ -16,7 +16,8 @@ namespace pelmora::platform::gtk {
 
 class LauncherEntry {
 public:
-    LauncherEntry();
+    // Docks match the entry to the desktop entry named after the application id.
+    explicit LauncherEntry(const std::string& application_id);
     ~LauncherEntry();
     LauncherEntry(const LauncherEntry&) = delete;
     LauncherEntry& operator=(const LauncherEntry&) = delete;

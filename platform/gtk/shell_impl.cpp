@@ -1,9 +1,11 @@
 #include "platform/gtk/shell_impl.h"
 
 #include "platform/gtk/gtk_shell.h"
+#include "platform/gtk/message_dialog.h"
 #include "platform/gtk/menu_impl.h"
 #include "platform/gtk/monitors.h"
 #include "platform/gtk/webview_impl.h"
+#include "platform/gtk/website_data.h"
 #include "platform/gtk/window_impl.h"
 
 #include <gtk/gtk.h>
@@ -34,14 +36,16 @@ std::map<std::string, SchemeEntry*>& scheme_entries()
 
 } // namespace
 
-std::unique_ptr<Shell> create_shell()
+std::unique_ptr<Shell> create_shell(const AppIdentity& identity)
 {
-    return std::make_unique<ShellImpl>();
+    return std::make_unique<ShellImpl>(identity);
 }
 
-ShellImpl::ShellImpl()
-    : queue_(std::make_shared<MainThreadQueue>())
+ShellImpl::ShellImpl(AppIdentity identity)
+    : identity_(std::move(identity))
+    , queue_(std::make_shared<MainThreadQueue>())
     , scheme_requests_(std::make_shared<SchemeRequestTable>(queue_))
+    , launcher_entry_(identity_.application_id)
 {
 }
 
@@ -74,17 +78,58 @@ std::expected<void, std::string> ShellImpl::initialize()
 {
     if (initialized_)
         return {};
+    // The program name is the window class's instance part (X11) and the app id
+    // (Wayland); the class part follows it, so desktops match windows to the entry.
+    g_set_prgname(identity_.application_id.c_str());
+    g_set_application_name(identity_.display_name.c_str());
+    // The toolkit takes the launcher's startup id out of the environment; a launch
+    // that hands over to a running instance passes it on.
+    if (const char* startup_id = g_getenv("DESKTOP_STARTUP_ID"))
+        startup_id_ = startup_id;
     if (!gtk_init_check(nullptr, nullptr))
         return std::unexpected("failed to initialize GTK: cannot open display");
-    context_ = webkit_web_context_get_default();
-    g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
+    gdk_set_program_class(identity_.application_id.c_str());
     theme_watcher_ = std::make_unique<ThemeWatcher>([this] { system_theme_changed(); });
     initialized_ = true;
-    for (auto& [name, entry] : scheme_entries()) {
-        if (entry->shell == this)
-            install_scheme(name, *entry);
-    }
     return {};
+}
+
+WebKitWebContext* ShellImpl::web_context()
+{
+    // Made with the first web view, after the instance claim: a launch that hands
+    // over to a running instance never opens the website data.
+    if (!context_) {
+        context_ = process_web_context(website_data_dirs(identity_));
+        g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
+        for (auto& [name, entry] : scheme_entries()) {
+            if (entry->shell == this)
+                install_scheme(name, *entry);
+        }
+    }
+    return context_;
+}
+
+InstanceClaim ShellImpl::claim_instance(ActivationHandler on_activate)
+{
+    activation_handler_ = std::move(on_activate);
+    auto role = bus_instance_.register_id(identity_.application_id, [this] {
+        if (activation_handler_)
+            activation_handler_();
+    });
+    if (role == BusInstance::Role::Remote) {
+        bus_instance_.activate_primary(startup_id_);
+        return InstanceClaim::Forwarded;
+    }
+    // Also with the bus name: another session of the same user has a bus of its own.
+    // A lock that cannot be had at all (no locks on this file system) keeps nobody out.
+    if (store_lock_.take(website_data_dirs(identity_).data) == StoreLock::Result::HeldElsewhere)
+        return InstanceClaim::Refused;
+    return InstanceClaim::Owner;
+}
+
+void ShellImpl::alert(const std::string& text)
+{
+    run_message_dialog(text);
 }
 
 int ShellImpl::run(std::function<void()> on_ready)
@@ -133,7 +178,7 @@ void ShellImpl::register_scheme(const std::string& scheme, SchemeHandler handler
     entry->shell = this;
     entry->handler = std::move(handler);
     entry->secure = secure;
-    if (initialized_)
+    if (context_)
         install_scheme(scheme, *entry);
 }
 

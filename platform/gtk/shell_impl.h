@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/gtk/bus_instance.h"
 #include "platform/gtk/launcher_entry.h"
 #include "platform/gtk/main_thread_queue.h"
 #include "platform/gtk/quit_signals.h"
 #include "platform/gtk/scheme_requests.h"
+#include "platform/gtk/store_lock.h"
 #include "platform/gtk/theme_watcher.h"
+#include "platform/identity.h"
 #include "platform/shell.h"
 
 #include <webkit2/webkit2.h>
@@ -20,7 +23,7 @@ struct SchemeEntry;
 
 class ShellImpl final : public Shell {
 public:
-    ShellImpl();
+    explicit ShellImpl(AppIdentity identity);
     ~ShellImpl() override;
 
     std::expected<void, std::string> initialize() override;
@@ -46,9 +49,12 @@ public:
 
     void set_menu_handler(MenuHandler handler) override { menu_handler_ = std::move(handler); }
     void show_about_panel(const AboutPanel&, Window* parent) override;
+    InstanceClaim claim_instance(ActivationHandler on_activate) override;
+    void alert(const std::string& text) override;
 
     // For windows and web views of this shell.
-    WebKitWebContext* web_context() const { return context_; }
+    // Created on first use, over the website data named after the application id.
+    WebKitWebContext* web_context();
     ThemeWatcher& theme_watcher() { return *theme_watcher_; }
     void deliver_message(WebViewImpl& webview, std::string body, std::string frame_url);
     void deliver_webview_event(WebViewImpl& webview, const WebViewEvent& event);
@@ -73,6 +79,11 @@ private:
     void install_scheme(const std::string& scheme, SchemeEntry& entry);
     void system_theme_changed();
 
+    AppIdentity identity_;
+    std::string startup_id_;
+    BusInstance bus_instance_;
+    StoreLock store_lock_;
+    ActivationHandler activation_handler_;
     bool initialized_ { false };
     bool running_ { false };
     bool exit_requested_ { false };

@@ -458,4 +458,22 @@ bool HeadlessShell::webview_label_taken(std::string_view label)
     return find_webview(label) != nullptr;
 }
 
+InstanceClaim HeadlessShell::claim_instance(ActivationHandler on_activate)
+{
+    check_main_thread("Shell::claim_instance");
+    if (instance_claim_ == InstanceClaim::Owner)
+        activation_handler_ = std::move(on_activate);
+    return instance_claim_;
+}
+
+bool HeadlessShell::activate_instance()
+{
+    check_main_thread("activate_instance");
+    if (!activation_handler_)
+        return false;
+    ActivationHandler handler = activation_handler_;
+    handler();
+    return true;
+}
+
 } // namespace pelmora::platform::headless

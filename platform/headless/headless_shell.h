@@ -60,6 +60,8 @@ public:
 
     void set_menu_handler(MenuHandler handler) override { menu_handler_ = std::move(handler); }
     void show_about_panel(const AboutPanel& panel, Window* parent) override;
+    InstanceClaim claim_instance(ActivationHandler on_activate) override;
+    void alert(const std::string& text) override { alerts_.push_back(text); }
 
     // --- Failure injection ---
     void fail_initialize(std::optional<std::string> message) { initialize_error_ = std::move(message); }
@@ -68,6 +70,9 @@ public:
     {
         create_webview_error_ = std::move(message);
     }
+
+    // What claim_instance() answers: Owner unless set.
+    void set_instance_claim(InstanceClaim claim) { instance_claim_ = claim; }
 
     // --- Environment ---
     void set_monitors(std::vector<MonitorInfo> monitors, size_t primary_index = 0);
@@ -96,6 +101,9 @@ public:
     // The system asks the application to end (a signal on Linux), `cause`
     // naming it. False when no quit-request handler is set.
     bool request_quit(std::string_view cause);
+    // Another launch of the application asks this instance to come forward. False
+    // when no instance was claimed.
+    bool activate_instance();
     // Reports that the engine's content process for `webview` ended.
     void simulate_content_process_end(WebView& webview);
     // Runs the tasks queued so far on the calling thread, for tests that do not
@@ -121,6 +129,8 @@ public:
     HeadlessWindow* find_window(std::string_view label);
     // Every About panel shown, in order.
     const std::vector<ShownAbout>& about_panels() const { return about_panels_; }
+    // Every alert shown, in order.
+    const std::vector<std::string>& alerts() const { return alerts_; }
     HeadlessWebView* find_webview(std::string_view label);
 
     // --- Used by windows and web views ---
@@ -173,6 +183,9 @@ private:
     MessageHandler message_handler_;
     MenuHandler menu_handler_;
     std::vector<ShownAbout> about_panels_;
+    std::vector<std::string> alerts_;
+    InstanceClaim instance_claim_ { InstanceClaim::Owner };
+    ActivationHandler activation_handler_;
     WebViewEventHandler webview_event_handler_;
     QuitRequestHandler quit_request_handler_;
 

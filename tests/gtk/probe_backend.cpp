@@ -833,7 +833,8 @@ int main(int argc, char** argv)
 {
     using namespace pelmora;
     std::string mode = argc > 1 ? argv[1] : "basic";
-    auto shell = platform::gtk::create_shell();
+    // An identity of its own: the probe never shares the client's store or bus name.
+    auto shell = platform::gtk::create_shell({ "com.quellbrook.hq.pelmora.probe", "Pelmora probe" });
     auto initialized = shell->initialize();
     if (!initialized) {
         fmt::print("not ok - initialize ({})\n", initialized.error());

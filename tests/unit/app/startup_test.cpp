@@ -60,6 +60,8 @@ struct Harness {
         };
         return pieces;
     }
+
+    int run_to_end() { return run(pieces()); }
 };
 
 struct StartupTest : ::testing::Test, Harness { };
@@ -89,9 +91,9 @@ TEST_F(StartupTest, RunsTheStepsInOrderAndEndsWithZeroWhenTheWindowCloses)
     EXPECT_EQ(diagnostics.str(), "");
     EXPECT_EQ(trace,
         (std::vector<std::string> { "builder", "setup hook attached", "context",
-            "context built on pelmora-context", "shared state", "window-system runtime", "application menu",
-            "content scheme", "modules", "bridge", "event loop", "ready", "window main", "setup hook",
-            "hook" }));
+            "context built on pelmora-context", "shared state", "window-system runtime", "instance",
+            "application menu", "content scheme", "modules", "bridge", "event loop", "ready", "window main",
+            "setup hook", "hook" }));
     EXPECT_EQ(hook_runs, 1);
 
     // The hook ran after `main` existed, with what the record asks for.
@@ -200,6 +202,63 @@ TEST_F(StartupTest, EveryFatalFailureReportsAndExitsWith101)
         EXPECT_EQ(f.trace.back(), c.last_step) << c.what;
         EXPECT_EQ(f.hook_runs, 0) << c.what;
     }
+}
+
+TEST_F(StartupTest, ALaunchThatIsNotTheInstanceEndsWithZeroBeforeMenuSchemesOrWindows)
+{
+    struct Case {
+        const char* what;
+        platform::InstanceClaim claim;
+        std::string diagnostics;
+    };
+    const Case cases[] = {
+        { "the running instance was asked to come forward", platform::InstanceClaim::Forwarded, "" },
+        { "another process holds the website data", platform::InstanceClaim::Refused,
+            "pelmora: Pelmora is already running; this launch ends without opening its data.\n" },
+    };
+    for (const auto& c : cases) {
+        Harness f;
+        f.prepare_shell = [&](HeadlessShell& shell) { shell.set_instance_claim(c.claim); };
+        EXPECT_EQ(f.run_to_end(), 0) << c.what;
+        EXPECT_EQ(f.diagnostics.str(), c.diagnostics) << c.what;
+        // Nothing after the claim ran: no menu, scheme, module, event loop or window.
+        EXPECT_EQ(f.trace.back(), "instance") << c.what;
+        EXPECT_EQ(f.hook_runs, 0) << c.what;
+    }
+}
+
+TEST_F(StartupTest, AnotherLaunchBringsTheMainWindowForward)
+{
+    auto start = pieces();
+    struct Seen {
+        bool visible;
+        bool minimized;
+        bool focused;
+    };
+    std::optional<Seen> before;
+    std::optional<Seen> after;
+    start.setup_hook = [&](Application& app) -> std::expected<void, std::string> {
+        auto& shell = headless(app);
+        auto* main_window = shell.find_window("main");
+        auto seen = [&] {
+            return Seen { main_window->is_visible(), main_window->is_minimized(), main_window->is_focused() };
+        };
+        main_window->minimize();
+        main_window->hide();
+        shell.simulate(*main_window, platform::window_event::Blurred {});
+        before = seen();
+        EXPECT_TRUE(shell.activate_instance());
+        after = seen();
+        close_main_window_later(app);
+        return {};
+    };
+
+    EXPECT_EQ(run(start), 0);
+    ASSERT_TRUE(before && after);
+    EXPECT_FALSE(before->visible || before->focused);
+    EXPECT_TRUE(before->minimized);
+    EXPECT_TRUE(after->visible && after->focused);
+    EXPECT_FALSE(after->minimized);
 }
 
 TEST_F(StartupTest, AFailedContextEndsWithTheThreadsReportThenOneFixedLine)
