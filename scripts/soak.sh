@@ -7,7 +7,9 @@
 # an hour on 2 cores. Prints each test's figures (time, host resident memory
 # and its peak) and the whole run's time.
 #
-#   scripts/soak.sh [--calls N] [--cycles N] [--channel-mib N] [--navigate-calls N]
+#   scripts/soak.sh [--calls N] [--cycles N] [--channel-mib N] [--navigate-calls N] [--no-build]
+#
+# --no-build runs the client already built in build/test as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,19 +17,26 @@ calls=100000
 cycles=100000
 channel_mib=4096
 navigate_calls=10000
+build=1
 while (($#)); do
   case "$1" in
     --calls) calls=$2; shift 2 ;;
     --cycles) cycles=$2; shift 2 ;;
     --channel-mib) channel_mib=$2; shift 2 ;;
     --navigate-calls) navigate_calls=$2; shift 2 ;;
-    *) echo "usage: scripts/soak.sh [--calls N] [--cycles N] [--channel-mib N] [--navigate-calls N]" >&2; exit 2 ;;
+    --no-build) build=0; shift ;;
+    *)
+      echo "usage: scripts/soak.sh [--calls N] [--cycles N] [--channel-mib N] [--navigate-calls N] [--no-build]" >&2
+      exit 2
+      ;;
   esac
 done
 
 scripts/setup.sh
-scripts/configure.sh test
-cmake --build build/test -j "$(nproc)" --target pelmora
+if ((build)); then
+  scripts/configure.sh test
+  cmake --build build/test -j "$(nproc)" --target pelmora
+fi
 
 export PELMORA_BIN=$PWD/build/test/app/pelmora
 export PELMORA_HOSTED_URL=http://127.0.0.1:47811/
