@@ -11,8 +11,16 @@
     Object.defineProperty(bridge, name, { value });
   }
 
+  // Drawn again while the registry holds it: with many calls in flight a
+  // repeated draw would hand one call's answer to another and leave the first
+  // waiting for ever.
   function newCallbackId() {
-    return window.crypto.getRandomValues(new Uint32Array(1))[0];
+    for (;;) {
+      const id = window.crypto.getRandomValues(new Uint32Array(1))[0];
+      if (!callbacks.has(id)) {
+        return id;
+      }
+    }
   }
 
   function convertFileSrc(filePath, protocol = "asset") {

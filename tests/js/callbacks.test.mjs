@@ -35,14 +35,19 @@ test("transformCallback registers under a random 32-bit id; once removes the ent
   assert.deepEqual(page.host.warnings, []);
 });
 
-test("a new id equal to an existing one replaces the earlier entry", { skip: skipReason }, () => {
-  const page = createPage({ ids: [5, 5] });
+test("a drawn id that is still registered is drawn again, so no entry replaces another", { skip: skipReason }, () => {
+  const page = createPage({ ids: [5, 5, 5, 6, 5] });
   page.inject(initScripts());
   const calls = [];
-  page.bridge.transformCallback(() => calls.push("first"));
-  page.bridge.transformCallback(() => calls.push("second"));
+  const first = page.bridge.transformCallback(() => calls.push("first"), true);
+  const second = page.bridge.transformCallback(() => calls.push("second"), true);
+  assert.deepEqual([first, second], [5, 6]);
+  page.bridge.runCallback(6);
   page.bridge.runCallback(5);
-  assert.deepEqual(calls, ["second"]);
+  assert.deepEqual(calls, ["second", "first"]);
+  // Once free again, the id may be drawn again.
+  assert.equal(page.bridge.transformCallback(() => {}), 5);
+  assert.deepEqual(page.host.warnings, []);
 });
 
 test("runCallback for an unknown id only warns, naming the id", { skip: skipReason }, () => {
