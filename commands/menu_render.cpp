@@ -14,9 +14,10 @@ void set_icon(platform::MenuNode& node, const std::optional<EntryIcon>& icon)
 {
     if (!icon)
         return;
-    if (const auto* native = std::get_if<NativeIcon>(&*icon))
+    if (const auto* native = std::get_if<NativeIcon>(&*icon)) {
         node.icon_name = std::string(freedesktop_icon_name(*native));
-    else if (const auto& pixels = std::get<std::shared_ptr<const RgbaImage>>(*icon))
+        node.native_icon = std::string(native_icon_name(*native));
+    } else if (const auto& pixels = std::get<std::shared_ptr<const RgbaImage>>(*icon))
         node.icon_pixels = pixels->view();
 }
 

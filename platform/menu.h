@@ -53,6 +53,9 @@ struct MenuNode {
     bool checked { false }; // Check only
     std::optional<KeyChord> shortcut;
     std::string icon_name; // a freedesktop icon name; empty for none
+    // The same icon by the name the core gives it ("Add", "Folder"): systems
+    // whose images carry these names (a Mac's) show their own. Empty for none.
+    std::string native_icon;
     ImageView icon_pixels; // used when `icon_name` is empty; borrowed for the call
     std::vector<MenuNode> children; // Submenu only
     SystemRole role { SystemRole::None };

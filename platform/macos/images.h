@@ -14,8 +14,7 @@ namespace pelmora::platform::macos {
 // view holds no pixels.
 NSImage* ns_image(ImageView pixels);
 
-// A menu item's icon: the pixels when given, else nothing. Named icons are
-// freedesktop names, which AppKit has no images for.
-NSImage* menu_icon(const std::string& icon_name, ImageView pixels);
+// A menu item's icon: the system's image of that name, or the pixels; null for none.
+NSImage* menu_icon(const std::string& native_icon, ImageView pixels);
 
 } // namespace pelmora::platform::macos

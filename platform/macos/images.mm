@@ -1,6 +1,8 @@
 #include "platform/macos/images.h"
 
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace pelmora::platform::macos {
 
@@ -31,9 +33,82 @@ NSImage* ns_image(ImageView pixels)
     return image;
 }
 
-NSImage* menu_icon(const std::string& icon_name, ImageView pixels)
+namespace {
+
+// The system's images by the names the core gives its native icons.
+NSImageName system_image_name(std::string_view name)
 {
-    (void)icon_name;
+    static const std::pair<std::string_view, NSImageName> names[] = {
+        { "Add", NSImageNameAddTemplate },
+        { "Advanced", NSImageNameAdvanced },
+        { "Bluetooth", NSImageNameBluetoothTemplate },
+        { "Bookmarks", NSImageNameBookmarksTemplate },
+        { "Caution", NSImageNameCaution },
+        { "ColorPanel", NSImageNameColorPanel },
+        { "ColumnView", NSImageNameColumnViewTemplate },
+        { "Computer", NSImageNameComputer },
+        { "EnterFullScreen", NSImageNameEnterFullScreenTemplate },
+        { "Everyone", NSImageNameEveryone },
+        { "ExitFullScreen", NSImageNameExitFullScreenTemplate },
+        { "FlowView", NSImageNameFlowViewTemplate },
+        { "Folder", NSImageNameFolder },
+        { "FolderBurnable", NSImageNameFolderBurnable },
+        { "FolderSmart", NSImageNameFolderSmart },
+        { "FollowLinkFreestanding", NSImageNameFollowLinkFreestandingTemplate },
+        { "FontPanel", NSImageNameFontPanel },
+        { "GoLeft", NSImageNameGoLeftTemplate },
+        { "GoRight", NSImageNameGoRightTemplate },
+        { "Home", NSImageNameHomeTemplate },
+        { "IChatTheater", NSImageNameIChatTheaterTemplate },
+        { "IconView", NSImageNameIconViewTemplate },
+        { "Info", NSImageNameInfo },
+        { "InvalidDataFreestanding", NSImageNameInvalidDataFreestandingTemplate },
+        { "LeftFacingTriangle", NSImageNameLeftFacingTriangleTemplate },
+        { "ListView", NSImageNameListViewTemplate },
+        { "LockLocked", NSImageNameLockLockedTemplate },
+        { "LockUnlocked", NSImageNameLockUnlockedTemplate },
+        { "MenuMixedState", NSImageNameMenuMixedStateTemplate },
+        { "MenuOnState", NSImageNameMenuOnStateTemplate },
+        { "MobileMe", NSImageNameMobileMe },
+        { "MultipleDocuments", NSImageNameMultipleDocuments },
+        { "Network", NSImageNameNetwork },
+        { "Path", NSImageNamePathTemplate },
+        { "PreferencesGeneral", NSImageNamePreferencesGeneral },
+        { "QuickLook", NSImageNameQuickLookTemplate },
+        { "RefreshFreestanding", NSImageNameRefreshFreestandingTemplate },
+        { "Refresh", NSImageNameRefreshTemplate },
+        { "Remove", NSImageNameRemoveTemplate },
+        { "RevealFreestanding", NSImageNameRevealFreestandingTemplate },
+        { "RightFacingTriangle", NSImageNameRightFacingTriangleTemplate },
+        { "Share", NSImageNameShareTemplate },
+        { "Slideshow", NSImageNameSlideshowTemplate },
+        { "SmartBadge", NSImageNameSmartBadgeTemplate },
+        { "StatusAvailable", NSImageNameStatusAvailable },
+        { "StatusNone", NSImageNameStatusNone },
+        { "StatusPartiallyAvailable", NSImageNameStatusPartiallyAvailable },
+        { "StatusUnavailable", NSImageNameStatusUnavailable },
+        { "StopProgressFreestanding", NSImageNameStopProgressFreestandingTemplate },
+        { "StopProgress", NSImageNameStopProgressTemplate },
+        { "TrashEmpty", NSImageNameTrashEmpty },
+        { "TrashFull", NSImageNameTrashFull },
+        { "User", NSImageNameUser },
+        { "UserAccounts", NSImageNameUserAccounts },
+        { "UserGroup", NSImageNameUserGroup },
+        { "UserGuest", NSImageNameUserGuest },
+    };
+    for (const auto& [native, image] : names)
+        if (native == name)
+            return image;
+    return nil;
+}
+
+} // namespace
+
+NSImage* menu_icon(const std::string& native_icon, ImageView pixels)
+{
+    if (!native_icon.empty())
+        if (NSImageName name = system_image_name(native_icon))
+            return [NSImage imageNamed:name];
     NSImage* image = ns_image(pixels);
     if (image)
         image.size = NSMakeSize(16, 16); // the menu's own icon size

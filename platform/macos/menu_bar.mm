@@ -59,7 +59,7 @@ void apply_looks(NSMenuItem* item, const MenuNode& node)
         item.keyEquivalent = @"";
         item.keyEquivalentModifierMask = 0;
     }
-    item.image = menu_icon(node.icon_name, node.icon_pixels);
+    item.image = menu_icon(node.native_icon, node.icon_pixels);
 }
 
 SEL system_action(ItemAction action)

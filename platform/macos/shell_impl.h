@@ -19,6 +19,7 @@
 
 @class PelmoraAppDelegate;
 @class PelmoraQueueWaker;
+@class PelmoraSchemeHandler;
 
 namespace pelmora::platform::macos {
 
@@ -108,6 +109,8 @@ private:
     PelmoraQueueWaker* waker_ { nil };
     PelmoraAppDelegate* app_delegate_ { nil };
     std::map<std::string, SchemeEntry> schemes_;
+    // Every handler given to a web view, so none reaches this shell once it is gone.
+    NSMutableArray<PelmoraSchemeHandler*>* scheme_handlers_ { nil };
     SchemeTaskTable<id<WKURLSchemeTask>, void*> scheme_tasks_;
     std::map<void*, WebViewImpl*> webviews_by_view_;
     MessageHandler message_handler_;

@@ -26,6 +26,7 @@ ShellImpl::ShellImpl(AppIdentity identity)
     })
 {
     waker_ = [[PelmoraQueueWaker alloc] initWithQueue:queue_];
+    scheme_handlers_ = [NSMutableArray array];
 }
 
 ShellImpl::~ShellImpl()
@@ -38,6 +39,8 @@ ShellImpl::~ShellImpl()
     windows_.clear();
     destroyed_windows_.clear();
     retired_webviews_.clear();
+    for (PelmoraSchemeHandler* handler in scheme_handlers_)
+        [handler detach];
 }
 
 std::expected<void, std::string> ShellImpl::initialize()
@@ -154,6 +157,7 @@ WKWebViewConfiguration* ShellImpl::web_view_configuration(bool incognito)
         = incognito ? [WKWebsiteDataStore nonPersistentDataStore] : [WKWebsiteDataStore defaultDataStore];
     for (const auto& [scheme, entry] : schemes_) {
         PelmoraSchemeHandler* handler = [[PelmoraSchemeHandler alloc] initWithShell:this scheme:scheme];
+        [scheme_handlers_ addObject:handler];
         [configuration setURLSchemeHandler:handler forURLScheme:ns_string(scheme)];
     }
     return configuration;

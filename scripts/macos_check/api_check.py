@@ -96,7 +96,7 @@ class Checker:
             return "number"
         if spelling in self.sdk.enums:
             return "enum:" + spelling
-        if spelling in ("NSString *", "NSAboutPanelOptionKey", "NSAppearanceName"):
+        if spelling in ("NSString *", "NSAboutPanelOptionKey", "NSAppearanceName", "NSImageName"):
             return "string"
         if "(^)" in spelling:
             return "function"

@@ -237,5 +237,17 @@ TEST_F(InstalledMenu, AnotherRegisteredWindowMenuTakesTheRoleAtOnce)
     EXPECT_EQ(node({ "Tools" }).role, platform::SystemRole::WindowsMenu);
 }
 
+TEST_F(InstalledMenu, NativeIconsAreDrawnByBothTheirNames)
+{
+    json::Value menu = made("Menu");
+    json::Value items = { { { "text", "Tools" },
+        { "items", { { { "text", "Open" }, { "icon", "Folder" } }, { { "text", "Plain" } } } } } };
+    ASSERT_TRUE(call("plugin:menu|append", target(menu, "Menu", { { "items", items } })).ok());
+    ASSERT_TRUE(call("plugin:menu|set_as_app_menu", { { "rid", rid_of(menu) } }).ok());
+    EXPECT_EQ(node({ "Tools", "Open" }).icon_name, "folder"); // the freedesktop name
+    EXPECT_EQ(node({ "Tools", "Open" }).native_icon, "Folder"); // the name a Mac's images carry
+    EXPECT_EQ(node({ "Tools", "Plain" }).native_icon, "");
+}
+
 } // namespace
 } // namespace pelmora::commands::testing

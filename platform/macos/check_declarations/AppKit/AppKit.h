@@ -145,3 +145,19 @@ extern "C" CGError CGAssociateMouseAndMouseCursorPosition(boolean_t connected);
 @interface NSPasteboard (PelmoraCheck)
 - (NSArray*)readObjectsForClasses:(NSArray<Class>*)classArray options:(NSDictionary<NSString*, id>*)options;
 @end
+
+typedef NSString* NSImageName;
+extern "C" NSImageName const NSImageNameBookmarksTemplate;
+extern "C" NSImageName const NSImageNameEveryone;
+extern "C" NSImageName const NSImageNameHomeTemplate;
+extern "C" NSImageName const NSImageNameMenuMixedStateTemplate;
+extern "C" NSImageName const NSImageNameMenuOnStateTemplate;
+extern "C" NSImageName const NSImageNameMobileMe;
+extern "C" NSImageName const NSImageNameShareTemplate;
+extern "C" NSImageName const NSImageNameStatusAvailable;
+extern "C" NSImageName const NSImageNameStatusNone;
+extern "C" NSImageName const NSImageNameStatusPartiallyAvailable;
+extern "C" NSImageName const NSImageNameStatusUnavailable;
+extern "C" NSImageName const NSImageNameUser;
+extern "C" NSImageName const NSImageNameUserGroup;
+extern "C" NSImageName const NSImageNameUserGuest;
