@@ -4,6 +4,7 @@
 #include "platform/gtk/linux_menu.h"
 #include "platform/gtk/monitors.h"
 #include "platform/gtk/shell_impl.h"
+#include "platform/gtk/title_bar_buttons.h"
 #include "platform/gtk/window_icon.h"
 
 #include <fmt/format.h>
@@ -564,12 +565,16 @@ void WindowImpl::set_closable(bool closable)
 // What the window manager offers for the window (its buttons, menu entries
 // and keys), through the Motif hints. The toolkit sets them too when the
 // close button changes, so this runs after it. Under Wayland GTK draws the
-// title bar itself and shows the close button as `closable` says.
+// title bar itself: its buttons are set there.
 void WindowImpl::apply_window_functions()
 {
     GdkWindow* surface = destroyed_ ? nullptr : gtk_widget_get_window(window_);
-    if (!surface || !desktop_coordinates_)
+    if (!surface)
         return; // set when the window is realized
+    if (!desktop_coordinates_) {
+        offer_title_bar_buttons(window_, layout_, minimizable_, maximizable_);
+        return;
+    }
     unsigned functions = GDK_FUNC_MOVE;
     if (gtk_window_get_resizable(native()))
         functions |= GDK_FUNC_RESIZE;
