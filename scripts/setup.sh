@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libwebkit2gtk-4.1-dev libgtk-3-dev libsoup-3.0-dev
   nlohmann-json3-dev libfmt-dev libicu-dev
-  xvfb xauth xdotool x11-utils imagemagick openbox
+  xvfb xauth xdotool x11-utils imagemagick openbox weston
   dpkg-dev file rpm lintian desktop-file-utils appstream
   dbus-daemon dbus-bin libglib2.0-bin
   # the macOS compile check (scripts/macos_check.sh)

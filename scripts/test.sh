@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test: unit tests (also under
 # AddressSanitizer and UndefinedBehaviorSanitizer), page-script tests and the
-# end-to-end tests of the real client under Xvfb.
+# end-to-end tests of the real client under Xvfb and under a headless Wayland
+# compositor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -18,10 +19,12 @@ status=0
 scripts/client.sh test || status=1
 # The macOS backend, compile-checked against GNUstep and the SDK declarations (docs/macos.md).
 scripts/macos_check.sh --core || status=1
-(cd build/test && ctest --output-on-failure -j "$jobs" -E '^e2e$') || status=1
+(cd build/test && ctest --output-on-failure -j "$jobs" -E '^(e2e|install$)') || status=1
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$jobs" -L unit) || status=1
-(cd build/test && ctest --output-on-failure -R '^e2e$') || status=1
+# The end-to-end suite under X11, then under Wayland; then the package of this
+# tree installed and run (as root).
+(cd build/test && ctest --output-on-failure -R '^(e2e|install$)') || status=1
 
 if ((status)); then
   echo "test: FAILED" >&2

@@ -1,9 +1,16 @@
-// End-to-end harness: the real client under Xvfb against a loopback server that
-// plays the hosted app. Pages report what they see by POSTing JSON to
-// /report/<name> on the same origin.
+// End-to-end harness: the real client under a display server against a
+// loopback server that plays the hosted app. Pages report what they see by
+// POSTing JSON to /report/<name> on the same origin.
+//
+// The suite runs under X11 (Xvfb) or, with PELMORA_DISPLAY_SERVER=wayland,
+// under a headless Wayland compositor (weston, software rendering, a runtime
+// directory of its own). Checks that need X11 skip themselves there through
+// x11Only(), which names the reason.
 import { spawn, execFile } from "node:child_process";
 import { createServer } from "node:http";
-import { existsSync, mkdirSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, renameSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { promisify } from "node:util";
 import { setTimeout as sleep } from "node:timers/promises";
 
@@ -13,6 +20,17 @@ export const pelmoraBin = process.env.PELMORA_BIN;
 export const xcloseBin = process.env.PELMORA_XCLOSE;
 export const hostedUrl = new URL(process.env.PELMORA_HOSTED_URL ?? "http://127.0.0.1:47811/");
 export const screenshotDir = new URL("../../build/e2e-screenshots/", import.meta.url).pathname;
+
+export const displayServer = process.env.PELMORA_DISPLAY_SERVER === "wayland" ? "wayland" : "x11";
+export const onWayland = displayServer === "wayland";
+
+// The skip reason of a check that needs X11 (xdotool, an X window manager),
+// or undefined under X11. On macOS the client runs on the session's own display
+// and only the page-level checks run.
+export function x11Only(why) {
+  if (process.platform !== "linux") return `Linux only: ${why}`;
+  return onWayland ? `X11 only: ${why}` : undefined;
+}
 
 export function skipReason() {
   if (!pelmoraBin) return "PELMORA_BIN is not set (run through ctest)";
@@ -35,6 +53,46 @@ async function startXvfb(screen) {
     child.kill();
   }
   throw new Error("could not start Xvfb");
+}
+
+// No panel (the whole output is work area, as under a bare Xvfb), no
+// animations, no on-screen keyboard, no screen lock.
+const westonConfig = `[core]
+idle-time=0
+[shell]
+panel-position=none
+locking=false
+startup-animation=none
+animation=none
+close-animation=none
+focus-animation=none
+background-color=0xff404040
+[input-method]
+path=
+`;
+
+// A headless weston with one output of `screen` ("WIDTHxHEIGHT[xDEPTH]")
+// physical pixels at `scale`. The debug protocol lets the screenshot tool in.
+async function startWeston(screen, scale = 1) {
+  const [width, height] = screen.split("x").map(Number);
+  const runtimeDir = mkdtempSync(join(tmpdir(), "pelmora-wayland-"));
+  const config = join(runtimeDir, "weston.ini");
+  writeFileSync(config, westonConfig);
+  const socket = "wayland-pelmora";
+  const child = spawn("weston", ["--backend=headless-backend.so", "--use-pixman", `--socket=${socket}`,
+    `--width=${width}`, `--height=${height}`, `--scale=${scale}`, `--config=${config}`, "--debug",
+    `--log=${join(runtimeDir, "weston.log")}`], {
+    env: { ...process.env, XDG_RUNTIME_DIR: runtimeDir },
+    stdio: "ignore",
+  });
+  for (let i = 0; i < 200; i++) {
+    if (existsSync(join(runtimeDir, socket))) return { child, display: socket, runtimeDir };
+    if (child.exitCode !== null) break;
+    await sleep(50);
+  }
+  child.kill();
+  rmSync(runtimeDir, { recursive: true, force: true });
+  throw new Error("could not start weston");
 }
 
 // The loopback server: `/` answers the scenario page; other paths come from `routes`.
@@ -109,17 +167,29 @@ addEventListener("load", async () => {
 }
 
 export class Session {
+  // `scale` is the Wayland output's scale (under X11, GDK_SCALE in `env` sets it).
+  // `bin` runs another program than the client on the display, with its
+  // standard input open when `input` is set.
   static async start({ page = "<!doctype html><title>empty</title>", routes = {}, screen = "1920x1080x24", env = {},
-    serve = true } = {}) {
+    serve = true, scale = 1, bin = pelmoraBin, input = false } = {}) {
     const session = new Session();
-    session.xvfb = await startXvfb(screen);
-    session.display = session.xvfb.display;
+    if (onWayland) {
+      session.weston = await startWeston(screen, scale);
+      session.display = session.weston.display;
+    } else if (process.platform === "linux") {
+      session.xvfb = await startXvfb(screen);
+      session.display = session.xvfb.display;
+    }
     if (serve) session.http = await startServer(page, routes);
     session.stderr = "";
     session.stdout = "";
-    session.client = spawn(pelmoraBin, [], {
-      env: { ...process.env, DISPLAY: session.display, ...env },
-      stdio: ["ignore", "pipe", "pipe"],
+    // Website data of the session's own: no two sessions (nor a client the user
+    // runs) share a store, and nothing is left in the home directory.
+    session.dataHome = mkdtempSync(join(tmpdir(), "pelmora-e2e-store-"));
+    session.client = spawn(bin, [], {
+      env: session.clientEnv({ XDG_DATA_HOME: join(session.dataHome, "data"),
+        XDG_CACHE_HOME: join(session.dataHome, "cache"), ...env }),
+      stdio: [input ? "pipe" : "ignore", "pipe", "pipe"],
     });
     session.client.stdout.on("data", (chunk) => (session.stdout += chunk));
     session.client.stderr.on("data", (chunk) => (session.stderr += chunk));
@@ -149,7 +219,18 @@ export class Session {
     return this.http.reports.get(name) ?? [];
   }
 
+  // The environment of a program that shows itself on this session's display.
+  clientEnv(extra = {}) {
+    if (!this.weston) return { ...process.env, ...(this.display ? { DISPLAY: this.display } : {}), ...extra };
+    const env = { ...process.env, WAYLAND_DISPLAY: this.display, XDG_RUNTIME_DIR: this.weston.runtimeDir,
+      GDK_BACKEND: "wayland", ...extra };
+    delete env.DISPLAY; // no way back to an X server
+    return env;
+  }
+
+  // Runs an X11 tool on the session's display.
   async x(command, ...args) {
+    if (this.weston) throw new Error(`${command} needs X11; the session runs under Wayland`);
     const { stdout } = await run(command, args, { env: { ...process.env, DISPLAY: this.display } });
     return stdout;
   }
@@ -184,7 +265,17 @@ export class Session {
   async screenshot(name) {
     mkdirSync(screenshotDir, { recursive: true });
     const path = `${screenshotDir}${name}.png`;
-    await this.x("import", "-window", "root", path);
+    if (!this.weston) {
+      await this.x("import", "-window", "root", path);
+      return path;
+    }
+    // The tool writes wayland-screenshot-<time>.png into its working directory.
+    const dir = mkdtempSync(join(this.weston.runtimeDir, "shot-"));
+    await run("weston-screenshooter", [], { cwd: dir, env: this.clientEnv() });
+    const [file] = readdirSync(dir).filter((entry) => entry.endsWith(".png"));
+    if (!file) throw new Error("weston-screenshooter saved no picture");
+    renameSync(join(dir, file), path);
+    rmSync(dir, { recursive: true, force: true });
     return path;
   }
 
@@ -208,6 +299,17 @@ export class Session {
       this.http.server.closeAllConnections();
       await new Promise((resolve) => this.http.server.close(resolve));
     }
-    this.xvfb.child.kill();
+    if (this.xvfb) this.xvfb.child.kill();
+    // The engine's helper processes may still be writing there a moment after the client ends.
+    rmSync(this.dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    if (this.weston) {
+      const { child } = this.weston;
+      if (child.exitCode === null && child.signalCode === null) {
+        const exited = new Promise((resolve) => child.once("exit", resolve));
+        child.kill();
+        await Promise.race([exited, sleep(3000)]);
+      }
+      rmSync(this.weston.runtimeDir, { recursive: true, force: true, maxRetries: 3 });
+    }
   }
 }
