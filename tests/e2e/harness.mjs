@@ -300,8 +300,6 @@ export class Session {
       await new Promise((resolve) => this.http.server.close(resolve));
     }
     if (this.xvfb) this.xvfb.child.kill();
-    // The engine's helper processes may still be writing there a moment after the client ends.
-    rmSync(this.dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     if (this.weston) {
       const { child } = this.weston;
       if (child.exitCode === null && child.signalCode === null) {
@@ -309,7 +307,10 @@ export class Session {
         child.kill();
         await Promise.race([exited, sleep(3000)]);
       }
-      rmSync(this.weston.runtimeDir, { recursive: true, force: true, maxRetries: 3 });
+      rmSync(this.weston.runtimeDir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     }
+    // Last: the display server is gone whatever this throws. The engine's
+    // helper processes may still be writing there a moment after the client ends.
+    rmSync(this.dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
