@@ -166,7 +166,18 @@ addEventListener("load", async () => {
 </script>`;
 }
 
+// A headless weston has no input seat, and GTK says so whenever it asks for
+// the keyboard's modifiers (key bindings, accelerators). A desktop session
+// always has a seat: these lines are the test compositor's, not the client's.
+const seatlessNoise = /\n?\(([^)]*)\): Gdk-CRITICAL \*\*: [\d:.]+: gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT \(seat\)' failed\n/g;
+
 export class Session {
+  // What the program wrote on standard error (under Wayland without the
+  // compositor's seatless noise above).
+  get stderr() {
+    return this.weston ? this.rawStderr.replace(seatlessNoise, "") : this.rawStderr;
+  }
+
   // `scale` is the Wayland output's scale (under X11, GDK_SCALE in `env` sets it).
   // `bin` runs another program than the client on the display, with its
   // standard input open when `input` is set.
@@ -181,7 +192,7 @@ export class Session {
       session.display = session.xvfb.display;
     }
     if (serve) session.http = await startServer(page, routes);
-    session.stderr = "";
+    session.rawStderr = "";
     session.stdout = "";
     // Website data of the session's own: no two sessions (nor a client the user
     // runs) share a store, and nothing is left in the home directory.
@@ -192,7 +203,7 @@ export class Session {
       stdio: [input ? "pipe" : "ignore", "pipe", "pipe"],
     });
     session.client.stdout.on("data", (chunk) => (session.stdout += chunk));
-    session.client.stderr.on("data", (chunk) => (session.stderr += chunk));
+    session.client.stderr.on("data", (chunk) => (session.rawStderr += chunk));
     session.exited = new Promise((resolve) =>
       session.client.on("exit", (code, signal) => resolve({ code, signal })));
     return session;
