@@ -320,8 +320,14 @@ export class Session {
       }
       rmSync(this.weston.runtimeDir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     }
-    // Last: the display server is gone whatever this throws. The engine's
-    // helper processes may still be writing there a moment after the client ends.
-    rmSync(this.dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    // Last, and never failing the test: the engine's helper processes (the
+    // shader cache's writer among them) may still be writing there for a
+    // while after the client ends; what is left then goes a little later.
+    const remove = () => rmSync(this.dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    try {
+      remove();
+    } catch {
+      setTimeout(() => { try { remove(); } catch { /* left in the temporary folder */ } }, 5000).unref();
+    }
   }
 }
