@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, scenarioPage, skipReason } from "./harness.mjs";
+import { Session, scenarioPage, skipReason, x11Only } from "./harness.mjs";
 
 async function start(t, steps) {
   const session = await Session.start({ page: scenarioPage(steps, { title: "events" }) });
@@ -12,7 +12,8 @@ async function start(t, steps) {
   return session;
 }
 
-test("a page listening to its window's close requests keeps the window open", { skip: skipReason() },
+test("a page listening to its window's close requests keeps the window open",
+  { skip: skipReason() ?? x11Only("closes the window from outside (WM_DELETE_WINDOW) and finds it with xdotool") },
   async (t) => {
     const session = await start(t, `
       const id = await listen("pelmora://close-requested", { kind: "Window", label: "main" },

@@ -10,7 +10,7 @@ import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSyn
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, scenarioPage, skipReason } from "./harness.mjs";
+import { Session, onWayland, scenarioPage, skipReason, x11Only } from "./harness.mjs";
 
 const dragSourceBin = process.env.PELMORA_DRAG_SOURCE;
 
@@ -71,8 +71,10 @@ function killWebProcesses(session) {
   for (const process of web) globalThis.process.kill(process.pid, "SIGKILL");
 }
 
-// The client's visible top-level windows.
+// The client's visible top-level windows. Under Wayland no other client may
+// list them: undefined.
 async function clientWindows(session) {
+  if (onWayland) return undefined;
   try {
     const out = await session.x("xdotool", "search", "--onlyvisible", "--pid", String(session.client.pid));
     return out.trim().split("\n").filter(Boolean);
@@ -142,7 +144,8 @@ test("downloads save nothing and leave the page where it was", { skip: skipReaso
   assert.deepEqual(session.reports("failed"), []);
 });
 
-test("window.open and _blank links open nothing", { skip: skipReason() }, async (t) => {
+test("window.open and _blank links open nothing",
+  { skip: skipReason() ?? x11Only("clicks into the page and counts windows with xdotool") }, async (t) => {
   const session = await start(t, {
     page: scenarioPage(
       `
@@ -229,7 +232,7 @@ test("a link to another site navigates the window there, where the host commands
     assert.equal(seen.length, 1, "the other site's page loaded in the window");
     assert.equal(seen[0].href, address);
     assert.equal(seen[0].refused, "Command plugin:app|version not allowed by ACL");
-    assert.equal((await clientWindows(session)).length, 1);
+    if (!onWayland) assert.equal((await clientWindows(session)).length, 1);
   });
 
 // The page moves on from `/` by `move` (a script run once there), then the
@@ -254,7 +257,7 @@ async function reloadsWhereItWas(t, { move, path, navigates }) {
   assert.equal(again.href, moved, "loaded again at its current address");
   assert.equal(again.bridge, "function", "with the bridge installed");
   assert.equal(session.client.exitCode, null, "the client still runs");
-  assert.equal((await clientWindows(session)).length, 1);
+  if (!onWayland) assert.equal((await clientWindows(session)).length, 1);
   assert.deepEqual(session.reports("failed"), []);
 }
 
@@ -269,7 +272,10 @@ test("a killed content process reloads the page after a navigation", { skip: ski
   reloadsWhereItWas(t, { move: `location.href = "/second?step=2";`, path: "/second", navigates: true }));
 
 test("files dragged onto the window become drag events, not a browser drop",
-  { skip: skipReason() ?? (dragSourceBin ? undefined : "PELMORA_DRAG_SOURCE is not set") }, async (t) => {
+  {
+    skip: skipReason() ?? x11Only("drags with xdotool from an X11 drag source")
+      ?? (dragSourceBin ? undefined : "PELMORA_DRAG_SOURCE is not set"),
+  }, async (t) => {
     const dir = mkdtempSync(join(tmpdir(), "pelmora-drop-"));
     t.after(() => rmSync(dir, { recursive: true, force: true }));
     const files = [join(dir, "a.txt"), join(dir, "b c.txt")];

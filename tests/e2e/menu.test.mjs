@@ -1,11 +1,14 @@
 // The menu bar in the real client: the standard application menu above the
 // page, its editing items acting on a text field of the page, Close Window and
 // Quit from the keyboard, the About dialog, and menus that a page builds and
-// hears back from.
+// hears back from. Keys and clicks go in through xdotool, so those checks are
+// X11's; the menu bar itself is checked under Wayland too.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, reportScript, skipReason } from "./harness.mjs";
+import { Session, onWayland, reportScript, skipReason, x11Only } from "./harness.mjs";
+
+const byXdotool = x11Only("types keys and clicks with xdotool");
 
 // `steps` runs once the page has loaded, with `invoke`, `listen` and
 // `channel` at hand; a failure is reported as "failed".
@@ -67,6 +70,12 @@ test("the standard menu bar sits above a 1280 x 800 page", { skip: skipReason() 
   assert.deepEqual([loaded.width, loaded.height], [1280, 800]);
   assert.deepEqual(loaded.inner, { width: 1280, height: 800 });
   const bar = loaded.innerPosition.y - loaded.outerPosition.y;
+  if (onWayland) {
+    // GTK's own title bar and the menu bar lie above the content.
+    assert.ok(bar > 40 && bar < 120, `title bar and menu bar of ${bar} pixels`);
+    await session.screenshot("menu-bar-wayland");
+    return;
+  }
   assert.ok(bar > 10 && bar < 60, `menu bar of ${bar} pixels`);
 
   const [id] = await session.windowId("Pelmora");
@@ -91,7 +100,7 @@ const watchFields = `
   a.focus();
   report("ready", document.activeElement.id);`;
 
-test("Select All, Copy and Paste from the Edit menu act on the page's text fields", { skip: skipReason() },
+test("Select All, Copy and Paste from the Edit menu act on the page's text fields", { skip: skipReason() ?? byXdotool },
   async (t) => {
     const session = await start(t, watchFields, fields);
     assert.equal(await session.report("ready"), "a");
@@ -107,7 +116,7 @@ test("Select All, Copy and Paste from the Edit menu act on the page's text field
     assert.deepEqual(session.reports("failed"), []);
   });
 
-test("Ctrl+A, Ctrl+C and Ctrl+V reach the page first and copy between fields", { skip: skipReason() },
+test("Ctrl+A, Ctrl+C and Ctrl+V reach the page first and copy between fields", { skip: skipReason() ?? byXdotool },
   async (t) => {
     const session = await start(t, `
       document.addEventListener("keydown", (event) => {
@@ -123,7 +132,7 @@ test("Ctrl+A, Ctrl+C and Ctrl+V reach the page first and copy between fields", {
     assert.deepEqual(session.reports("keydown"), ["a", "c", "v"]);
   });
 
-test("Ctrl+W closes the window when no page listens, ending with status 0", { skip: skipReason() },
+test("Ctrl+W closes the window when no page listens, ending with status 0", { skip: skipReason() ?? byXdotool },
   async (t) => {
     const session = await start(t, `report("loaded", true);`);
     await session.report("loaded");
@@ -131,7 +140,7 @@ test("Ctrl+W closes the window when no page listens, ending with status 0", { sk
     assert.deepEqual(await session.exitStatus(), { code: 0, signal: null });
   });
 
-test("Ctrl+W with a close-request listener keeps the window; Ctrl+Q still quits with 0", { skip: skipReason() },
+test("Ctrl+W with a close-request listener keeps the window; Ctrl+Q still quits with 0", { skip: skipReason() ?? byXdotool },
   async (t) => {
     const session = await start(t, `
       await listen("pelmora://close-requested", { kind: "Window", label: "main" },
@@ -150,15 +159,17 @@ test("Ctrl+W with a close-request listener keeps the window; Ctrl+Q still quits 
     assert.equal(session.reports("close-requested").length, 1);
   });
 
-test("Quit from the menu ends the process with status 0", { skip: skipReason() }, async (t) => {
-  const session = await start(t, `report("loaded", true);`);
-  await session.report("loaded");
-  // The application menu: About, -, Services, -, Hide, Hide Others, -, Quit.
-  await chooseFromMenuBar(session, { up: 1 });
-  assert.deepEqual(await session.exitStatus(), { code: 0, signal: null });
-});
+// Services, Hide Others and Show All have nothing to do on Linux and are not
+// drawn (the menu model keeps them): About, -, Hide, -, Quit.
+test("the application menu reads About, Hide, Quit: its third item quits with status 0",
+  { skip: skipReason() ?? byXdotool }, async (t) => {
+    const session = await start(t, `report("loaded", true);`);
+    await session.report("loaded");
+    await chooseFromMenuBar(session, { down: 3 });
+    assert.deepEqual(await session.exitStatus(), { code: 0, signal: null });
+  });
 
-test("About opens the toolkit's About dialog with name and version", { skip: skipReason() }, async (t) => {
+test("About opens the toolkit's About dialog with name and version", { skip: skipReason() ?? byXdotool }, async (t) => {
   const session = await start(t, `report("loaded", true);`);
   await session.report("loaded");
   await chooseFromMenuBar(session, { down: 1 }); // About is the first item
@@ -169,7 +180,27 @@ test("About opens the toolkit's About dialog with name and version", { skip: ski
   assert.deepEqual(session.reports("failed"), []);
 });
 
-test("a page's window menu reports its item's id through the handler", { skip: skipReason() }, async (t) => {
+test("a page's About item shows its record's comments and credits", { skip: skipReason() ?? byXdotool },
+  async (t) => {
+    const session = await start(t, `
+      const [rid] = await invoke("plugin:menu|new", { kind: "Menu", handler: channel(() => {}), options: { items: [
+        { text: "&Page", items: [{ item: { About: { name: "Tool", version: "2.0",
+          comments: "A tool for the team", credits: "Ada Lovelace\\nGrace Hopper" } } }] },
+      ] } });
+      await invoke("plugin:menu|set_as_window_menu", { rid });
+      report("installed", true);`);
+    await Promise.race([session.report("installed"),
+      session.report("failed").then((error) => assert.fail(error))]);
+    await sleep(300);
+    await chooseFromMenuBar(session, { down: 1 });
+    const [dialog] = await session.windowId("About Tool");
+    assert.ok(dialog);
+    await sleep(300);
+    await session.screenshot("about-dialog-comments-credits");
+    assert.deepEqual(session.reports("failed"), []);
+  });
+
+test("a page's window menu reports its item's id through the handler", { skip: skipReason() ?? byXdotool }, async (t) => {
   const session = await start(t, `
     const handler = channel((message) => report("picked", message));
     const [rid, id] = await invoke("plugin:menu|new", { kind: "Menu", handler, options: { items: [
@@ -196,7 +227,7 @@ test("a page's window menu reports its item's id through the handler", { skip: s
 
 // The toolkit reports a check item's state set by the program as it reports a
 // click; the client must not take its own changes for the user's.
-test("check items keep the state a page sets, in the menu bar and in a context menu", { skip: skipReason() },
+test("check items keep the state a page sets, in the menu bar and in a context menu", { skip: skipReason() ?? byXdotool },
   async (t) => {
     const session = await start(t, `
       const handler = channel((message) => report("picked", message));
@@ -229,7 +260,7 @@ test("check items keep the state a page sets, in the menu bar and in a context m
     assert.equal(session.client.exitCode ?? session.client.signalCode, null, "the client is still running");
   });
 
-test("context menus pop up where the page asks, or at the pointer, and report the click", { skip: skipReason() },
+test("context menus pop up where the page asks, or at the pointer, and report the click", { skip: skipReason() ?? byXdotool },
   async (t) => {
     const session = await start(t, `
       const atPointer = { rid: 0, kind: "Menu" };

@@ -1,8 +1,13 @@
 // What a user sees at start: one window titled Pelmora, its size, placement and
 // minimum, the hosted page inside it, and a clean exit when it is closed.
+// Under Wayland the compositor places the window and the client knows no
+// position on the desktop; the checks that read or drive the window from
+// outside (xdotool, xwininfo) are X11's.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { Session, reportScript, skipReason } from "./harness.mjs";
+import { Session, onWayland, reportScript, skipReason, x11Only } from "./harness.mjs";
+
+const byXdotool = x11Only("reads and drives the window with xdotool");
 
 const page = `<!doctype html><title>hosted</title>${reportScript}
 <script>
@@ -13,13 +18,14 @@ addEventListener('load', async () => {
   const inner = await invoke('plugin:window|inner_position');
   const outer = await invoke('plugin:window|outer_position');
   report('loaded', {
-    href: location.href, isPelmora: window.isPelmora === true,
-    width: innerWidth, height: innerHeight, dpr: devicePixelRatio, menuBar: inner.y - outer.y });
+    href: location.href, isPelmora: window.isPelmora === true, inner, outer,
+    width: innerWidth, height: innerHeight, dpr: devicePixelRatio, menuBar: inner.y - outer.y,
+    size: await invoke('plugin:window|inner_size'), scale: await invoke('plugin:window|scale_factor') });
 });
 addEventListener('resize', () => report('resized', { width: innerWidth, height: innerHeight }));
 </script>`;
 
-test("the main window shows the hosted app, centred, at 1280 x 800", { skip: skipReason() }, async (t) => {
+test("the main window shows the hosted app at 1280 x 800, centred by the client under X11", { skip: skipReason() }, async (t) => {
   const session = await Session.start({ page });
   t.after(() => session.stop());
 
@@ -27,6 +33,15 @@ test("the main window shows the hosted app, centred, at 1280 x 800", { skip: ski
   assert.equal(new URL(loaded.href).pathname, "/");
   assert.equal(loaded.isPelmora, true);
   assert.deepEqual([loaded.width, loaded.height], [1280, 800]);
+  assert.deepEqual(loaded.size, { width: 1280, height: 800 });
+  if (onWayland) {
+    // The place on the desktop is unknown: the window's corner is 0, 0 and the
+    // content lies below GTK's own title bar and the menu bar.
+    assert.deepEqual(loaded.outer, { x: 0, y: 0 });
+    assert.ok(loaded.inner.x >= 0 && loaded.inner.y > 20, `content at ${JSON.stringify(loaded.inner)}`);
+    await session.screenshot("main-window-wayland");
+    return;
+  }
 
   const ids = await session.windowId("Pelmora");
   assert.equal(ids.length, 1, "exactly one window");
@@ -40,7 +55,7 @@ test("the main window shows the hosted app, centred, at 1280 x 800", { skip: ski
   await session.screenshot("main-window");
 });
 
-test("the content area cannot be made smaller than 960 x 600", { skip: skipReason() }, async (t) => {
+test("the content area cannot be made smaller than 960 x 600", { skip: skipReason() ?? byXdotool }, async (t) => {
   const session = await Session.start({ page });
   t.after(() => session.stop());
   await session.report("loaded");
@@ -66,7 +81,7 @@ test("the content area cannot be made smaller than 960 x 600", { skip: skipReaso
   assert.deepEqual([grown.width, grown.height], [1500, 1000], "no upper bound");
 });
 
-test("closing the window ends the process with status 0", { skip: skipReason() }, async (t) => {
+test("closing the window ends the process with status 0", { skip: skipReason() ?? byXdotool }, async (t) => {
   const session = await Session.start({ page });
   t.after(() => session.stop());
   await session.report("loaded");
@@ -75,7 +90,7 @@ test("closing the window ends the process with status 0", { skip: skipReason() }
   assert.deepEqual(await session.exitStatus(), { code: 0, signal: null });
 });
 
-test("an unreachable hosted address still shows the window", { skip: skipReason() }, async (t) => {
+test("an unreachable hosted address still shows the window", { skip: skipReason() ?? byXdotool }, async (t) => {
   const session = await Session.start({ serve: false });
   t.after(() => session.stop());
   const [id] = await session.windowId("Pelmora");
@@ -85,12 +100,22 @@ test("an unreachable hosted address still shows the window", { skip: skipReason(
   assert.equal((await session.exitStatus()).code, 0);
 });
 
-test("centring on a 2880 x 1750 screen at scale 2", { skip: skipReason() }, async (t) => {
-  const session = await Session.start({ page, screen: "2880x1750x24", env: { GDK_SCALE: "2" } });
+// Under X11 the scale is GDK's setting, under Wayland the output's.
+test("a 2880 x 1750 screen at scale 2: physical sizes, and centring under X11", { skip: skipReason() }, async (t) => {
+  const session = await Session.start({ page, screen: "2880x1750x24", env: onWayland ? {} : { GDK_SCALE: "2" },
+    scale: 2 });
   t.after(() => session.stop());
   const loaded = await session.report("loaded");
   assert.equal(loaded.dpr, 2);
+  assert.equal(loaded.scale, 2);
   assert.deepEqual([loaded.width, loaded.height], [1280, 800]);
+  assert.deepEqual(loaded.size, { width: 2560, height: 1600 });
+  if (onWayland) {
+    // Offsets within the window are physical pixels too: even numbers at scale 2.
+    assert.deepEqual(loaded.outer, { x: 0, y: 0 });
+    assert.ok(loaded.inner.y > 40 && loaded.inner.y % 2 === 0, `content at ${JSON.stringify(loaded.inner)}`);
+    return;
+  }
   const [id] = await session.windowId("Pelmora");
   const geometry = await session.geometry(id);
   // Work area 1440 x 875 logical: (2880 - 2560) / 2 = 160 and (1750 - 1600) / 2 = 75 physical.

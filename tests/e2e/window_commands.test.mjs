@@ -1,11 +1,12 @@
 // Window and web view commands called by a real page: geometry in physical
-// pixels, the Xvfb screen as the window's monitor, maximizing by command and
-// the resize events it raises, and the list of web views.
+// pixels, the screen as the window's monitor, maximizing by command and the
+// resize events it raises, and the list of web views; under X11 and under
+// Wayland, where positions on the desktop are unknown (see docs/display-servers.md).
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, scenarioPage, skipReason } from "./harness.mjs";
+import { Session, onWayland, scenarioPage, skipReason } from "./harness.mjs";
 
 // Scenario pages with `window_` (a window command) and `pause` at hand.
 function pageWith(steps) {
@@ -22,6 +23,8 @@ test("a page reads its window's geometry, monitor and web views", { skip: skipRe
       report("geometry", {
         innerSize: await window_("inner_size"),
         outerPosition: await window_("outer_position"),
+        innerPosition: await window_("inner_position"),
+        cursor: await window_("cursor_position").catch((error) => ({ error })),
         scaleFactor: await window_("scale_factor"),
         monitor: await window_("current_monitor"),
         title: await window_("title", { label: "" }),
@@ -35,11 +38,19 @@ test("a page reads its window's geometry, monitor and web views", { skip: skipRe
   assert.deepEqual(session.reports("failed"), []);
   assert.deepEqual(seen.innerSize, { width: 1280, height: 800 });
   assert.equal(seen.scaleFactor, 1);
-  // No window manager: the window is where the client centred it, frame and all.
-  assert.deepEqual(seen.outerPosition, { x: (1920 - 1280) / 2, y: (1080 - 800) / 2 });
-  const [id] = await session.windowId("Pelmora");
-  const geometry = await session.geometry(id);
-  assert.deepEqual(seen.outerPosition, { x: geometry.x, y: geometry.y });
+  if (onWayland) {
+    // No place on the desktop and no pointer position to know.
+    assert.deepEqual(seen.outerPosition, { x: 0, y: 0 });
+    assert.ok(seen.innerPosition.y > 0, `content at ${JSON.stringify(seen.innerPosition)}`);
+    assert.deepEqual(seen.cursor, { error: "runtime error: failed to get cursor position" });
+  } else {
+    // No window manager: the window is where the client centred it, frame and all.
+    assert.deepEqual(seen.outerPosition, { x: (1920 - 1280) / 2, y: (1080 - 800) / 2 });
+    const [id] = await session.windowId("Pelmora");
+    const geometry = await session.geometry(id);
+    assert.deepEqual(seen.outerPosition, { x: geometry.x, y: geometry.y });
+    assert.deepEqual(Object.keys(seen.cursor), ["x", "y"]);
+  }
 
   assert.deepEqual(Object.keys(seen.monitor), ["name", "size", "position", "workArea", "scaleFactor"]);
   assert.deepEqual(seen.monitor.size, { width: 1920, height: 1080 });
@@ -61,9 +72,10 @@ function haveOpenbox() {
   }
 }
 
-// Maximizing is the window manager's work on X11: the test runs one.
+// Maximizing is the window manager's work on X11: the test runs one. Under
+// Wayland the compositor does it.
 test("internal_toggle_maximize grows the window", {
-  skip: skipReason() ?? (haveOpenbox() ? undefined : "no window manager (openbox) to maximize windows"),
+  skip: skipReason() ?? (onWayland || haveOpenbox() ? undefined : "no window manager (openbox) to maximize windows"),
 }, async (t) => {
   const session = await Session.start({
     page: pageWith(`
@@ -83,13 +95,17 @@ test("internal_toggle_maximize grows the window", {
         handler: bridge.transformCallback((message) => report("resize", message)),
       });
       await window_("internal_toggle_maximize");
+      // Grown, and settled: a compositor may pass through a size on the way.
+      let last;
       for (let i = 0; i < 100; i++) {
         const size = await window_("inner_size");
-        if (size.width > before.width && size.height > before.height) {
+        const grown = size.width > before.width && size.height > before.height;
+        if (grown && last && size.width === last.width && size.height === last.height) {
           report("after", { size, maximized: await window_("is_maximized") });
           break;
         }
-        await pause(100);
+        last = size;
+        await pause(150);
       }
       await window_("internal_toggle_maximize");
       for (let i = 0; i < 100; i++) {
@@ -101,13 +117,13 @@ test("internal_toggle_maximize grows the window", {
         await pause(100);
       }`),
   });
-  const manager = spawn("openbox", ["--sm-disable"], {
+  const manager = onWayland ? undefined : spawn("openbox", ["--sm-disable"], {
     env: { ...process.env, DISPLAY: session.display },
     stdio: "ignore",
   });
   t.after(async () => {
     await session.stop();
-    manager.kill();
+    manager?.kill();
   });
 
   const before = await session.report("before");
