@@ -7,11 +7,12 @@
 // hosted address, so it runs alone, as the end-to-end suite does.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
+import { setTimeout as sleep } from "node:timers/promises";
 import { Session, scenarioPage, skipReason } from "../e2e/harness.mjs";
 
 const run = promisify(execFile);
@@ -62,9 +63,12 @@ async function pngPixels(path) {
 
 // A page that reads back what an earlier run stored, then stores it.
 const storagePage = scenarioPage(`
-  report("stored", localStorage.getItem("install-check"));
+  const stored = localStorage.getItem("install-check");
+  document.querySelector("p").textContent = "stored by an earlier run: " + stored;
+  report("stored", stored);
   localStorage.setItem("install-check", "kept");
-  report("written", true);`, { title: "storage" });
+  report("written", true);`, { title: "storage",
+    body: "<body style='background:#0b5d66;color:white;font:24px sans-serif'><h1>Pelmora, installed from its package</h1><p></p>" });
 
 // Runs the installed client once with the given XDG directories, until its window closes.
 async function runInstalled(dirs, inspect) {
@@ -72,6 +76,8 @@ async function runInstalled(dirs, inspect) {
     page: storagePage,
     env: { XDG_DATA_HOME: dirs.data, XDG_CACHE_HOME: dirs.cache },
   });
+  // A window manager draws the title and the icon, as a desktop would.
+  const manager = spawn("openbox", ["--sm-disable"], { env: session.clientEnv(), stdio: "ignore" });
   try {
     const [id] = await session.windowId("Pelmora");
     const stored = await session.report("stored");
@@ -82,6 +88,7 @@ async function runInstalled(dirs, inspect) {
     return stored;
   } finally {
     await session.stop();
+    manager.kill();
   }
 }
 
@@ -137,13 +144,20 @@ test("the .deb installs, runs as the desktop expects, and leaves nothing when re
       assert.deepEqual([icon.width, icon.height], [32, 32]);
       assert.ok(icon.rgba.equals(await pngPixels(join(sourceDir, "icons/32x32.png"))),
         "the window icon is icons/32x32.png");
+      for (let i = 0; i < 50 && !(await session.x("xprop", "-id", id, "_NET_FRAME_EXTENTS")).includes("="); i++)
+        await sleep(100);
+      await sleep(1500); // the engine's first paint, for the person who looks at the picture
       await session.screenshot("installed-client");
     });
     assert.equal(first, null);
     assert.equal(await runInstalled(dirs), "kept");
-    // The engine's data and caches live under the identifier, not the executable's name.
-    assert.deepEqual(readdirSync(dirs.data), [identifier]);
-    assert.deepEqual(readdirSync(dirs.cache), [identifier]);
+    // The engine's data and caches live under the identifier, not under the executable's
+    // name or the engine's default (other libraries may keep caches of their own there).
+    for (const dir of [dirs.data, dirs.cache]) {
+      const entries = readdirSync(dir);
+      assert.ok(entries.includes(identifier), `${dir} holds ${entries}`);
+      assert.deepEqual(entries.filter((name) => ["pelmora", "webkitgtk"].includes(name)), [], `${dir} holds ${entries}`);
+    }
     assert.ok(readdirSync(join(dirs.data, identifier)).length > 0, "website data was written");
 
     // Removal leaves nothing but the user's data.
