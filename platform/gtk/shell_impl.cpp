@@ -1,11 +1,11 @@
 #include "platform/gtk/shell_impl.h"
 
 #include "platform/gtk/gtk_shell.h"
-#include "platform/gtk/message_dialog.h"
 #include "platform/gtk/menu_impl.h"
+#include "platform/gtk/message_dialog.h"
 #include "platform/gtk/monitors.h"
-#include "platform/gtk/webview_impl.h"
 #include "platform/gtk/website_data.h"
+#include "platform/gtk/webview_impl.h"
 #include "platform/gtk/window_impl.h"
 
 #include <gtk/gtk.h>
