@@ -6,6 +6,7 @@
 # over the limit is saved in build/fuzz/findings/<target>/ and fails the run.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   fuzz (every target when none is named)
+#   scripts/fuzz.sh --runs N [TARGET...]    fuzz each target for N executions instead
 #   scripts/fuzz.sh --merge [TARGET...]     fold build/fuzz/corpus into the committed
 #                                           corpus fuzz/corpus, minimised
 #
@@ -24,9 +25,13 @@ fi
 
 merge=0
 seconds=60
+limit=()
 if [ "${1:-}" = --merge ]; then
   merge=1
   shift
+elif [ "${1:-}" = --runs ] && [[ "${2:-}" =~ ^[0-9]+$ ]]; then
+  limit=(-runs="$2")
+  shift 2
 elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift
@@ -63,7 +68,7 @@ for target in "${targets[@]}"; do
   [ -f "fuzz/dict/$target.dict" ] && dict=(-dict="fuzz/dict/$target.dict")
   if ((merge)); then
     merged=$(mktemp -d)
-    "$program" -merge=1 "${dict[@]}" "$merged" "fuzz/corpus/$target" "$corpus" 2>"build/fuzz/$target.merge.log"
+    "$program" -set_cover_merge=1 "${dict[@]}" "$merged" "fuzz/corpus/$target" "$corpus" 2>"build/fuzz/$target.merge.log"
     rm -rf "fuzz/corpus/$target"
     mv "$merged" "fuzz/corpus/$target"
     chmod 755 "fuzz/corpus/$target"
@@ -75,7 +80,8 @@ for target in "${targets[@]}"; do
   inputs=("$corpus" "fuzz/corpus/$target")
   [ -d "fuzz/regressions/$target" ] && inputs+=("fuzz/regressions/$target")
   log=build/fuzz/$target.log
-  if nice -n 19 "$program" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  ((${#limit[@]})) || limit=(-max_total_time="$seconds")
+  if nice -n 19 "$program" "${dict[@]}" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
     -malloc_limit_mb=512 -print_final_stats=1 -artifact_prefix="$findings/" "${inputs[@]}" >"$log" 2>&1; then
     result=ok
   else
