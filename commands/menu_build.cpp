@@ -44,13 +44,13 @@ std::expected<std::optional<AboutDetails>, std::string> about_of(
     return std::optional<AboutDetails> { std::move(details) };
 }
 
-void note_handler(const std::optional<json::Value>& handler, const MenuEntry& entry, BuildContext& context)
+void note_handler(const std::optional<json::Value>& handler, const EntryRef& entry, BuildContext& context)
 {
     if (!handler)
         return;
     // Checked before the build (check_handlers).
     if (auto id = bridge::parse_channel_id(*handler))
-        context.handlers.emplace_back(entry.id, *id);
+        context.handlers.emplace_back(entry, *id);
 }
 
 // The parts that plain, check and icon items share.
@@ -65,7 +65,7 @@ std::expected<EntryRef, std::string> labelled(
     entry->text = strip_mnemonics(description.text);
     entry->enabled = description.enabled;
     entry->accelerator = std::move(*accelerator);
-    note_handler(description.handler, *entry, context);
+    note_handler(description.handler, entry, context);
     return entry;
 }
 

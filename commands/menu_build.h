@@ -26,9 +26,9 @@ inline constexpr std::string_view unexpected_kind_message = "unexpected menu ite
 struct BuildContext {
     const bridge::ResourceTables& tables;
     bridge::ResourceOwner table; // the caller's, where rids are looked up
-    // The handlers of the entries made, by menu id; the caller registers them
-    // once the whole build has succeeded.
-    std::vector<std::pair<std::string, bridge::ChannelId>> handlers {};
+    // The handlers of the entries made; the caller registers them once the
+    // whole build has succeeded.
+    std::vector<std::pair<EntryRef, bridge::ChannelId>> handlers {};
 };
 
 // The first `handler` in the descriptions (submenus included) that is not a

@@ -36,6 +36,13 @@ struct AboutDetails {
 // not consecutive.
 uint64_t next_menu_counter();
 
+// Held by an entry while the handler registered for its menu id is its own:
+// letting it go unregisters that handler, unless an entry made later has
+// registered another for the same id.
+struct HandlerRegistration {
+    virtual ~HandlerRegistration() = default;
+};
+
 struct MenuEntry final : bridge::Resource {
     // Takes the next counter value as its key and, when `id` is absent, as its
     // menu id in decimal.
@@ -53,6 +60,7 @@ struct MenuEntry final : bridge::Resource {
     std::optional<PredefinedItem> predefined; // Predefined
     std::optional<AboutDetails> about; // Predefined About
     std::vector<std::shared_ptr<MenuEntry>> items; // Menu, Submenu
+    std::unique_ptr<HandlerRegistration> handler_registration;
 
     bool holds_items() const { return kind == MenuEntryKind::Menu || kind == MenuEntryKind::Submenu; }
 };

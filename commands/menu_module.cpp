@@ -94,8 +94,8 @@ json::Value referenced(const Invocation& call, const EntryRef& entry)
 
 void register_handlers(const Invocation& call, MenuState& menus, const BuildContext& context)
 {
-    for (const auto& [menu_id, channel] : context.handlers)
-        menus.set_handler(menu_id, channel, call.webview_label);
+    for (const auto& [entry, channel] : context.handlers)
+        menus.set_handler(*entry, channel, call.webview_label);
 }
 
 // The items of a command, with every handler a channel id.
@@ -136,7 +136,7 @@ Command new_entry(Menus menus)
         if (!entry)
             return failure(entry);
         register_handlers(call, *menus, context);
-        menus->set_handler((*entry)->id, *handler, call.webview_label);
+        menus->set_handler(**entry, *handler, call.webview_label);
         return created(call, *entry);
     });
 }

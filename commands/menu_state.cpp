@@ -12,18 +12,53 @@ MenuState::MenuState(const bridge::Services& services, std::function<void()> qui
 {
 }
 
-void MenuState::set_handler(const std::string& menu_id, bridge::ChannelId channel, std::string webview_label)
+class MenuState::Registration final : public HandlerRegistration {
+public:
+    Registration(
+        std::weak_ptr<HandlerTable> table, std::string menu_id, std::weak_ptr<bridge::Channel> channel)
+        : table_(std::move(table))
+        , menu_id_(std::move(menu_id))
+        , channel_(std::move(channel))
+    {
+    }
+
+    // Without this, every menu a page makes and closes would leave its handler
+    // (and the page callback behind it) for the rest of the run.
+    ~Registration() override
+    {
+        auto table = table_.lock();
+        if (!table)
+            return;
+        std::shared_ptr<bridge::Channel> released;
+        std::lock_guard lock(table->mutex);
+        auto found = table->channels.find(menu_id_);
+        // Compared by owner, so a channel made later at the same address is not taken for this one.
+        if (found != table->channels.end() && !found->second.owner_before(channel_)
+            && !channel_.owner_before(found->second)) {
+            released = std::move(found->second);
+            table->channels.erase(found);
+        }
+    }
+
+private:
+    std::weak_ptr<HandlerTable> table_;
+    std::string menu_id_;
+    std::weak_ptr<bridge::Channel> channel_;
+};
+
+void MenuState::set_handler(MenuEntry& entry, bridge::ChannelId channel, std::string webview_label)
 {
     auto opened = services_.open_channel(channel, std::move(webview_label));
+    entry.handler_registration = std::make_unique<Registration>(handlers_, entry.id, opened);
     std::shared_ptr<bridge::Channel> replaced;
-    std::lock_guard lock(handlers_mutex_);
-    replaced = std::exchange(handlers_[menu_id], std::move(opened));
+    std::lock_guard lock(handlers_->mutex);
+    replaced = std::exchange(handlers_->channels[entry.id], std::move(opened));
 }
 
 bool MenuState::has_handler(const std::string& menu_id) const
 {
-    std::lock_guard lock(handlers_mutex_);
-    return handlers_.contains(menu_id);
+    std::lock_guard lock(handlers_->mutex);
+    return handlers_->channels.contains(menu_id);
 }
 
 EntryRef MenuState::replace_app_menu(EntryRef menu)
@@ -110,9 +145,9 @@ void MenuState::send_to_handler(const std::string& menu_id)
 {
     std::shared_ptr<bridge::Channel> channel;
     {
-        std::lock_guard lock(handlers_mutex_);
-        auto found = handlers_.find(menu_id);
-        if (found == handlers_.end())
+        std::lock_guard lock(handlers_->mutex);
+        auto found = handlers_->channels.find(menu_id);
+        if (found == handlers_->channels.end())
             return;
         channel = found->second;
     }

@@ -34,7 +34,8 @@ public:
     // --- Any thread ---
     // From now on activations of items with `menu_id` are sent to the channel;
     // a handler registered before for that id is let go.
-    void set_handler(const std::string& menu_id, bridge::ChannelId channel, std::string webview_label);
+    // The registration lasts as long as `entry`.
+    void set_handler(MenuEntry& entry, bridge::ChannelId channel, std::string webview_label);
     bool has_handler(const std::string& menu_id) const;
 
     // --- Main thread ---
@@ -86,8 +87,13 @@ private:
     EntryRef windows_menu_;
     EntryRef help_menu_;
 
-    mutable std::mutex handlers_mutex_;
-    std::unordered_map<std::string, std::shared_ptr<bridge::Channel>> handlers_;
+    // Shared with the entries' registrations, which may outlive this state.
+    struct HandlerTable {
+        std::mutex mutex;
+        std::unordered_map<std::string, std::shared_ptr<bridge::Channel>> channels;
+    };
+    class Registration;
+    std::shared_ptr<HandlerTable> handlers_ = std::make_shared<HandlerTable>();
 };
 
 } // namespace pelmora::commands::menu

@@ -487,6 +487,38 @@ TEST_F(MenuModule, CheckStatesSetByThePageAreNotClicks)
     EXPECT_EQ(scripts_from(before), std::vector<std::string> { report_of("wrap") });
 }
 
+// A handler lives as long as the entry that registered it, so menus a page
+// makes and closes leave nothing behind; a later entry's handler for the same
+// id stays when an earlier entry goes.
+TEST_F(MenuModule, HandlersGoWithTheirEntries)
+{
+    auto close = [&](const json::Value& reference) {
+        ASSERT_TRUE(services.resources().close("main", "main", rid_of(reference)));
+    };
+    json::Value first = made("MenuItem", { { "id", "x" }, { "text", "First" } });
+    json::Value second = made("MenuItem", { { "id", "x" }, { "text", "Second" } });
+    close(first);
+    EXPECT_TRUE(menus->has_handler("x"));
+    close(second);
+    EXPECT_FALSE(menus->has_handler("x"));
+
+    // An item held by a menu keeps its handler after its own rid is closed.
+    json::Value kept = made("MenuItem", { { "id", "kept" }, { "text", "Kept" } });
+    json::Value menu = made("Menu", { { "id", "holder" }, { "items", { { rid_of(kept), "MenuItem" } } } });
+    close(kept);
+    EXPECT_TRUE(menus->has_handler("kept"));
+    close(menu);
+    EXPECT_FALSE(menus->has_handler("kept"));
+    EXPECT_FALSE(menus->has_handler("holder"));
+
+    // Items made from descriptions register theirs the same way.
+    json::Value described = made(
+        "Menu", { { "items", { { { "id", "d" }, { "text", "D" }, { "handler", "__CHANNEL__:9" } } } } });
+    EXPECT_TRUE(menus->has_handler("d"));
+    close(described);
+    EXPECT_FALSE(menus->has_handler("d"));
+}
+
 TEST_F(MenuModule, CreateDefaultBuildsAnotherStandardMenu)
 {
     json::Value created = call("plugin:menu|create_default").json();
