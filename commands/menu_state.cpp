@@ -167,6 +167,7 @@ platform::AboutPanel about_panel(const AboutDetails& details)
     if (record) {
         panel.short_version = record->short_version;
         panel.copyright = record->copyright;
+        panel.comments = record->comments;
         panel.credits = record->credits;
     }
     panel.icon = details.icon ? details.icon->view() : config::default_window_icon();

@@ -73,6 +73,7 @@ struct AboutPanel {
     std::optional<std::string> version;
     std::optional<std::string> short_version; // the build version
     std::optional<std::string> copyright;
+    std::optional<std::string> comments; // a line about the application, under its name
     std::optional<std::string> credits;
     ImageView icon; // borrowed for the call
 };

@@ -346,28 +346,34 @@ void run_editing_command(GtkWidget* view, EditingCommand command)
 
 void show_about_dialog(const AboutPanel& panel, GtkWindow* parent, GtkWidget** shown)
 {
-    if (!*shown) {
-        GtkWidget* dialog = gtk_about_dialog_new();
-        *shown = dialog;
-        g_signal_connect(dialog, "response",
-            G_CALLBACK(+[](GtkDialog* self, gint, gpointer) { gtk_widget_destroy(GTK_WIDGET(self)); }),
-            nullptr);
-        g_signal_connect(dialog, "destroy", G_CALLBACK(+[](GtkWidget* self, gpointer slot) {
-            *static_cast<GtkWidget**>(slot) = nullptr;
-            // What the dialog covered is drawn again (see redraw_when_closed).
-            if (GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(self)))
-                gtk_widget_queue_draw(GTK_WIDGET(parent));
-        }),
-            shown);
-    }
-    GtkAboutDialog* about = GTK_ABOUT_DIALOG(*shown);
+    // A dialog still open goes: its credits cannot be taken back, only added to.
+    if (*shown)
+        gtk_widget_destroy(*shown); // clears `shown`
+    GtkWidget* dialog = gtk_about_dialog_new();
+    *shown = dialog;
+    g_signal_connect(dialog, "response",
+        G_CALLBACK(+[](GtkDialog* self, gint, gpointer) { gtk_widget_destroy(GTK_WIDGET(self)); }), nullptr);
+    g_signal_connect(dialog, "destroy", G_CALLBACK(+[](GtkWidget* self, gpointer slot) {
+        *static_cast<GtkWidget**>(slot) = nullptr;
+        // What the dialog covered is drawn again (see redraw_when_closed).
+        if (GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(self)))
+            gtk_widget_queue_draw(GTK_WIDGET(parent));
+    }),
+        shown);
+    GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
     gtk_about_dialog_set_program_name(about, panel.name.c_str());
     std::string version = panel.version.value_or("");
     if (panel.short_version)
         version += version.empty() ? *panel.short_version : " (" + *panel.short_version + ")";
     gtk_about_dialog_set_version(about, version.empty() ? nullptr : version.c_str());
     gtk_about_dialog_set_copyright(about, panel.copyright ? panel.copyright->c_str() : nullptr);
-    gtk_about_dialog_set_comments(about, panel.credits ? panel.credits->c_str() : nullptr);
+    gtk_about_dialog_set_comments(about, panel.comments ? panel.comments->c_str() : nullptr);
+    if (panel.credits && !panel.credits->empty()) {
+        // One name a line, in the dialog's Credits page.
+        gchar** lines = g_strsplit(panel.credits->c_str(), "\n", -1);
+        gtk_about_dialog_add_credit_section(about, "Credits", const_cast<const gchar**>(lines));
+        g_strfreev(lines);
+    }
     GdkPixbuf* logo = pixbuf_from_image(panel.icon);
     gtk_about_dialog_set_logo(about, logo);
     if (logo)

@@ -98,9 +98,9 @@ private:
 // Runs an editing command in `view` (a WebKitWebView).
 void run_editing_command(GtkWidget* view, EditingCommand command);
 
-// The toolkit's About dialog for `panel`, over `parent`: `shown` when it is
-// still open (brought to the front with the new content), else a new one.
-// The dialog destroys itself when closed; `shown` is then set to null.
+// The toolkit's About dialog for `panel`, over `parent`, in place of `shown`
+// when that one is still open. The dialog destroys itself when closed;
+// `shown` is then set to null.
 void show_about_dialog(const AboutPanel& panel, GtkWindow* parent, GtkWidget** shown);
 
 } // namespace pelmora::platform::gtk

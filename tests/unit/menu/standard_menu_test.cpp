@@ -156,6 +156,8 @@ TEST_F(InstalledMenu, AboutRecordsOfPagesFillThePanel)
         std::optional<std::string> version;
         std::optional<std::string> copyright;
         uint32_t icon_width;
+        std::optional<std::string> comments {};
+        std::optional<std::string> credits {};
     };
     const Case cases[] = {
         { json::Value::parse(R"({"About": null})"), "Pelmora", "0.1.0", std::nullopt, 32 },
@@ -165,6 +167,8 @@ TEST_F(InstalledMenu, AboutRecordsOfPagesFillThePanel)
         { json::Value::parse(
               R"({"About": {"version": "9", "icon": {"rgba": [1, 2, 3, 4], "width": 1, "height": 1}}})"),
             "Pelmora", "9", std::nullopt, 1 },
+        { json::Value::parse(R"({"About": {"comments": "Notes for the team", "credits": "Ada\nGrace"}})"),
+            "Pelmora", "0.1.0", std::nullopt, 32, "Notes for the team", "Ada\nGrace" },
     };
     for (const Case& c : cases) {
         json::Value about = made("Predefined", { { "item", c.item } });
@@ -176,6 +180,8 @@ TEST_F(InstalledMenu, AboutRecordsOfPagesFillThePanel)
         EXPECT_EQ(shown.panel.version, c.version) << c.item.dump();
         EXPECT_EQ(shown.panel.copyright, c.copyright) << c.item.dump();
         EXPECT_EQ(shown.panel.icon.width, c.icon_width) << c.item.dump();
+        EXPECT_EQ(shown.panel.comments, c.comments) << c.item.dump();
+        EXPECT_EQ(shown.panel.credits, c.credits) << c.item.dump();
     }
 }
 
