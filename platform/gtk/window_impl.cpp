@@ -884,10 +884,13 @@ void WindowImpl::on_destroy(GtkWidget*, gpointer data)
         self->handler_(*self, window_event::Destroyed {});
 }
 
-gboolean WindowImpl::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer data)
+gboolean WindowImpl::on_configure(GtkWidget*, GdkEventConfigure*, gpointer data)
 {
     auto* self = static_cast<WindowImpl*>(data);
-    PhysicalSize size = physical_size(event->width, event->height - self->menu_bar_->height(), self->scale());
+    // The window's size less what GTK draws around the content itself (its
+    // title bar and shadow under Wayland), as inner_size answers; the event's
+    // own size counts those in.
+    PhysicalSize size = self->inner_size();
     if (size != self->reported_size_) {
         self->reported_size_ = size;
         self->emit(window_event::Resized { size });
