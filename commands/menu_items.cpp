@@ -8,7 +8,16 @@
 
 namespace pelmora::commands::menu {
 
-bool SubmenuDescription::operator==(const SubmenuDescription&) const = default;
+bool SubmenuDescription::operator==(const SubmenuDescription& other) const
+{
+    return text == other.text && items == other.items && id == other.id && enabled == other.enabled
+        && icon == other.icon;
+}
+
+bool ItemDescription::operator==(const ItemDescription& other) const
+{
+    return shape == other.shape;
+}
 
 std::string strip_mnemonics(std::string_view text)
 {

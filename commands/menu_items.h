@@ -92,7 +92,9 @@ struct ItemDescription {
     std::variant<ExistingItem, PredefinedDescription, CheckDescription, SubmenuDescription, IconDescription,
         PlainDescription>
         shape;
-    bool operator==(const ItemDescription&) const = default;
+    // Out of line, with SubmenuDescription's: clang 16 crashes on this
+    // recursive comparison when it is defaulted in the class.
+    bool operator==(const ItemDescription&) const;
 };
 
 // Options of `plugin:menu|new`; which of them count depends on the kind created.
