@@ -70,11 +70,9 @@ std::expected<void, std::string> check_text(std::string_view text)
     return {};
 }
 
-// Builds the value tree from the parser's events. Unlike the library's own
-// builder, an object's members are appended as they come: no lookup of each key
-// among those before it (which made an object of n keys cost n² steps), and a
-// key given twice stays twice, in document order, for the readers to refuse.
-class TreeBuilder {
+// What both handlers of the parser's events share: the value types it hands
+// over, and its message when it stops.
+class ParserEvents {
 public:
     using number_integer_t = json::Value::number_integer_t;
     using number_unsigned_t = json::Value::number_unsigned_t;
@@ -82,6 +80,24 @@ public:
     using string_t = json::Value::string_t;
     using binary_t = json::Value::binary_t;
 
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error)
+    {
+        error_ = without_exception_tag(error.what());
+        return false;
+    }
+
+    std::string& error() { return error_; }
+
+protected:
+    std::string error_;
+};
+
+// Builds the value tree from the parser's events. Unlike the library's own
+// builder, an object's members are appended as they come: no lookup of each key
+// among those before it (which made an object of n keys cost n² steps), and a
+// key given twice stays twice, in document order, for the readers to refuse.
+class TreeBuilder : public ParserEvents {
+public:
     explicit TreeBuilder(json::Value& root)
         : root_(root)
     {
@@ -109,14 +125,6 @@ public:
         key_ = std::move(key);
         return true;
     }
-
-    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error)
-    {
-        error_ = without_exception_tag(error.what());
-        return false;
-    }
-
-    std::string& error() { return error_; }
 
 private:
     using Members = std::vector<std::pair<const std::string, json::Value>>;
@@ -160,19 +168,12 @@ private:
     json::Value& root_;
     std::vector<json::Value*> open_;
     std::string key_;
-    std::string error_;
 };
 
 // Follows the parser's events without building anything, keeping only the
 // string values of one member of the top-level object.
-class MemberScanner {
+class MemberScanner : public ParserEvents {
 public:
-    using number_integer_t = json::Value::number_integer_t;
-    using number_unsigned_t = json::Value::number_unsigned_t;
-    using number_float_t = json::Value::number_float_t;
-    using string_t = json::Value::string_t;
-    using binary_t = json::Value::binary_t;
-
     explicit MemberScanner(std::string_view member)
         : member_(member)
     {
@@ -202,14 +203,7 @@ public:
         return true;
     }
 
-    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error)
-    {
-        error_ = without_exception_tag(error.what());
-        return false;
-    }
-
     std::vector<std::string>& values() { return values_; }
-    std::string& error() { return error_; }
 
 private:
     bool in_member() const { return depth_ == 1 && at_member_; }
@@ -236,38 +230,39 @@ private:
     size_t depth_ = 0;
     bool at_member_ = false;
     std::vector<std::string> values_;
-    std::string error_;
 };
+
+// Checks `text`, then hands the parser's events for it to `events`.
+template<typename Events> std::expected<void, std::string> run_parser(std::string_view text, Events& events)
+{
+    if (auto checked = check_text(text); !checked)
+        return checked;
+    try {
+        if (!json::Value::sax_parse(text.begin(), text.end(), &events))
+            return std::unexpected(std::move(events.error()));
+    } catch (const json::Value::exception& error) {
+        return std::unexpected(without_exception_tag(error.what()));
+    }
+    return {};
+}
 
 } // namespace
 
 std::expected<std::vector<std::string>, std::string> scan_member_strings(
     std::string_view text, std::string_view member)
 {
-    if (auto checked = check_text(text); !checked)
-        return std::unexpected(std::move(checked.error()));
     MemberScanner scanner(member);
-    try {
-        if (!json::Value::sax_parse(text.begin(), text.end(), &scanner))
-            return std::unexpected(std::move(scanner.error()));
-    } catch (const json::Value::exception& error) {
-        return std::unexpected(without_exception_tag(error.what()));
-    }
+    if (auto parsed = run_parser(text, scanner); !parsed)
+        return std::unexpected(std::move(parsed.error()));
     return std::move(scanner.values());
 }
 
 std::expected<json::Value, std::string> parse_json_text(std::string_view text)
 {
-    if (auto checked = check_text(text); !checked)
-        return std::unexpected(std::move(checked.error()));
     json::Value root;
     TreeBuilder builder(root);
-    try {
-        if (!json::Value::sax_parse(text.begin(), text.end(), &builder))
-            return std::unexpected(std::move(builder.error()));
-    } catch (const json::Value::exception& error) {
-        return std::unexpected(without_exception_tag(error.what()));
-    }
+    if (auto parsed = run_parser(text, builder); !parsed)
+        return std::unexpected(std::move(parsed.error()));
     return root;
 }
 
