@@ -232,8 +232,11 @@ export class Session {
 
   // The environment of a program that shows itself on this session's display.
   clientEnv(extra = {}) {
-    if (!this.weston) return { ...process.env, ...(this.display ? { DISPLAY: this.display } : {}), ...extra };
-    const env = { ...process.env, WAYLAND_DISPLAY: this.display, XDG_RUNTIME_DIR: this.weston.runtimeDir,
+    // No accessibility bus runs here: without this, GTK warns on standard error
+    // whenever a session bus is there to ask for one, and checks read that stream.
+    const base = { ...process.env, NO_AT_BRIDGE: "1" };
+    if (!this.weston) return { ...base, ...(this.display ? { DISPLAY: this.display } : {}), ...extra };
+    const env = { ...base, WAYLAND_DISPLAY: this.display, XDG_RUNTIME_DIR: this.weston.runtimeDir,
       GDK_BACKEND: "wayland", ...extra };
     delete env.DISPLAY; // no way back to an X server
     return env;

@@ -215,19 +215,17 @@ TEST_F(InstalledMenu, SetAsAppMenuAnswersTheStandardMenu)
 
 TEST_F(InstalledMenu, ItemsTheSystemCarriesOutAreMarkedWithTheirRole)
 {
+    // Each path is named in its own call: a list of paths would outlive the
+    // arrays behind its initializer lists.
     using platform::SystemRole;
-    const std::vector<std::pair<std::initializer_list<std::string_view>, SystemRole>> cases {
-        { { "Pelmora", "Services" }, SystemRole::Services },
-        { { "Pelmora", "Hide Pelmora" }, SystemRole::Hide },
-        { { "Pelmora", "Hide Others" }, SystemRole::HideOthers },
-        { { "Window" }, SystemRole::WindowsMenu },
-        { { "Help" }, SystemRole::HelpMenu },
-        { { "Pelmora", "Quit Pelmora" }, SystemRole::None },
-        { { "Edit", "Copy" }, SystemRole::None },
-        { { "Window", "Zoom" }, SystemRole::None },
-    };
-    for (const auto& [labels, role] : cases)
-        EXPECT_EQ(node(labels).role, role) << *labels.begin() << " > " << *(labels.end() - 1);
+    EXPECT_EQ(node({ "Pelmora", "Services" }).role, SystemRole::Services);
+    EXPECT_EQ(node({ "Pelmora", "Hide Pelmora" }).role, SystemRole::Hide);
+    EXPECT_EQ(node({ "Pelmora", "Hide Others" }).role, SystemRole::HideOthers);
+    EXPECT_EQ(node({ "Window" }).role, SystemRole::WindowsMenu);
+    EXPECT_EQ(node({ "Help" }).role, SystemRole::HelpMenu);
+    EXPECT_EQ(node({ "Pelmora", "Quit Pelmora" }).role, SystemRole::None);
+    EXPECT_EQ(node({ "Edit", "Copy" }).role, SystemRole::None);
+    EXPECT_EQ(node({ "Window", "Zoom" }).role, SystemRole::None);
 }
 
 TEST_F(InstalledMenu, AnotherRegisteredWindowMenuTakesTheRoleAtOnce)
