@@ -29,48 +29,51 @@ BusInstance::~BusInstance()
     // The application stays registered until the process ends, as it does under
     // g_application_run(), and the bus name goes with the connection: finalizing it
     // here would only warn that it never unregistered. It hears nothing more.
-    if (application_)
-        g_signal_handlers_disconnect_by_data(application_, this);
+    if (application_) {
+        g_signal_handlers_disconnect_by_data(application_.get(), this);
+        (void)application_.release();
+    }
 }
 
 BusInstance::Role BusInstance::register_id(const std::string& application_id, std::function<void()> activated)
 {
     if (application_ || !session_bus_known() || !g_application_id_is_valid(application_id.c_str()))
         return Role::NoBus;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus)
+    // The shared connection stays open for the application below.
+    if (!GObjectRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)))
         return Role::NoBus;
-    g_object_unref(bus); // the shared connection stays open for the application below
 
-    application_ = gtk_application_new(application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+    application_ = GObjectRef<GtkApplication>::adopt(
+        gtk_application_new(application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
     on_activate_ = std::move(activated);
-    g_signal_connect(application_, "activate", G_CALLBACK(on_activate), this);
+    GApplication* application = G_APPLICATION(application_.get());
+    g_signal_connect(application, "activate", G_CALLBACK(on_activate), this);
     GError* error = nullptr;
-    if (!g_application_register(G_APPLICATION(application_), nullptr, &error)) {
+    if (!g_application_register(application, nullptr, &error)) {
         // The name could not be had (a broken bus, a policy): the store lock still
         // keeps the website data to one process.
         g_error_free(error);
-        g_signal_handlers_disconnect_by_data(application_, this);
-        g_clear_object(&application_);
+        g_signal_handlers_disconnect_by_data(application, this);
+        application_.reset();
         on_activate_ = nullptr;
         return Role::NoBus;
     }
-    if (g_application_get_is_remote(G_APPLICATION(application_)))
+    if (g_application_get_is_remote(application))
         return Role::Remote;
     return Role::Primary;
 }
 
 void BusInstance::activate_primary(const std::string& startup_id)
 {
-    if (!application_ || !g_application_get_is_remote(G_APPLICATION(application_)))
+    if (!application_ || !g_application_get_is_remote(G_APPLICATION(application_.get())))
         return;
     // The toolkit took the id out of the environment when it opened the display; the
     // application sends it from there, so the primary can raise its window with the
     // launch's time stamp and end the launcher's busy cursor.
     if (!startup_id.empty())
         g_setenv("DESKTOP_STARTUP_ID", startup_id.c_str(), TRUE);
-    g_application_activate(G_APPLICATION(application_));
-    if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(application_)))
+    g_application_activate(G_APPLICATION(application_.get()));
+    if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(application_.get())))
         g_dbus_connection_flush_sync(bus, nullptr, nullptr);
 }
 

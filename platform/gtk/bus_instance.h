@@ -4,6 +4,8 @@
 // first process of the user session to register it is the primary instance, and a
 // later launch becomes a remote that asks the primary to activate.
 
+#include "platform/gtk/gobject_ref.h"
+
 #include <gtk/gtk.h>
 
 #include <functional>
@@ -37,7 +39,7 @@ public:
 private:
     static void on_activate(GApplication*, gpointer self);
 
-    GtkApplication* application_ { nullptr }; // kept to the end of the process
+    GObjectRef<GtkApplication> application_; // kept to the end of the process
     std::function<void()> on_activate_;
 };
 

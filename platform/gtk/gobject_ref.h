@@ -1,6 +1,7 @@
 #pragma once
 
-// Owning reference to a GObject: one g_object_unref per reference taken.
+// Owning reference to a GObject: one g_object_unref per reference taken. The
+// backend holds every toolkit object it keeps through one of these.
 
 #include <glib-object.h>
 
@@ -49,6 +50,10 @@ public:
         if (object_)
             g_object_unref(std::exchange(object_, nullptr));
     }
+
+    // Hands the reference to a new owner (a toolkit structure that releases
+    // it, or the process itself); this one no longer holds it.
+    [[nodiscard]] T* release() { return std::exchange(object_, nullptr); }
 
     T* get() const { return object_; }
     explicit operator bool() const { return object_ != nullptr; }

@@ -17,12 +17,6 @@ LauncherEntry::LauncherEntry(const std::string& application_id)
 {
 }
 
-LauncherEntry::~LauncherEntry()
-{
-    if (connection_)
-        g_object_unref(connection_);
-}
-
 void LauncherEntry::set_count(std::optional<int64_t> count)
 {
     count_ = count;
@@ -54,14 +48,14 @@ void LauncherEntry::set_progress(const ProgressBar& progress)
 GDBusConnection* LauncherEntry::connection()
 {
     if (connection_tried_)
-        return connection_;
+        return connection_.get();
     connection_tried_ = true;
     // Only an existing bus: looking one up without an address would start one.
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address || !*address)
         return nullptr;
-    connection_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    return connection_;
+    connection_ = GObjectRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    return connection_.get();
 }
 
 void LauncherEntry::send()

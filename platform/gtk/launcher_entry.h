@@ -5,6 +5,7 @@
 // to whichever dock or panel listens for it. Without a session bus nothing is
 // sent (one is never started for this).
 
+#include "platform/gtk/gobject_ref.h"
 #include "platform/types.h"
 
 #include <gio/gio.h>
@@ -18,7 +19,6 @@ class LauncherEntry {
 public:
     // Docks match the entry to the desktop entry named after the application id.
     explicit LauncherEntry(const std::string& application_id);
-    ~LauncherEntry();
     LauncherEntry(const LauncherEntry&) = delete;
     LauncherEntry& operator=(const LauncherEntry&) = delete;
 
@@ -37,7 +37,7 @@ private:
     std::optional<int64_t> count_;
     ProgressStatus status_ { ProgressStatus::None };
     uint64_t progress_ { 0 };
-    GDBusConnection* connection_ { nullptr };
+    GObjectRef<GDBusConnection> connection_;
     bool connection_tried_ { false };
 };
 

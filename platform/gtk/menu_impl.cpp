@@ -69,20 +69,19 @@ void redraw_when_closed(GtkWidget* menu, GtkWidget* window)
         g_signal_connect_object(menu, "hide", G_CALLBACK(redraw_window), window, GConnectFlags(0));
 }
 
-GdkPixbuf* menu_icon(ImageView pixels)
+GObjectRef<GdkPixbuf> menu_icon(ImageView pixels)
 {
-    GdkPixbuf* full = pixbuf_from_image(pixels);
+    GObjectRef<GdkPixbuf> full = pixbuf_from_image(pixels);
     if (!full)
-        return nullptr;
-    int width = gdk_pixbuf_get_width(full);
-    int height = gdk_pixbuf_get_height(full);
+        return full;
+    int width = gdk_pixbuf_get_width(full.get());
+    int height = gdk_pixbuf_get_height(full.get());
     if (width <= menu_icon_size && height <= menu_icon_size)
         return full;
     double scale = static_cast<double>(menu_icon_size) / std::max(width, height);
-    GdkPixbuf* scaled = gdk_pixbuf_scale_simple(full, std::max(1, static_cast<int>(width * scale)),
-        std::max(1, static_cast<int>(height * scale)), GDK_INTERP_BILINEAR);
-    g_object_unref(full);
-    return scaled;
+    return GObjectRef<GdkPixbuf>::adopt(
+        gdk_pixbuf_scale_simple(full.get(), std::max(1, static_cast<int>(width * scale)),
+            std::max(1, static_cast<int>(height * scale)), GDK_INTERP_BILINEAR));
 }
 
 } // namespace
@@ -90,7 +89,7 @@ GdkPixbuf* menu_icon(ImageView pixels)
 struct MenuShellView::Drawn {
     uint64_t key { 0 };
     MenuNode::Type type { MenuNode::Type::Item };
-    GtkWidget* item { nullptr }; // a reference of ours
+    GObjectRef<GtkWidget> item;
     GtkWidget* label { nullptr }; // a GtkAccelLabel; null for separators
     GtkWidget* image { nullptr };
     std::optional<KeyChord> shortcut;
@@ -109,12 +108,8 @@ MenuShellView::MenuShellView(
 {
 }
 
-MenuShellView::~MenuShellView()
-{
-    // The widgets go with their shell; only our references are given back.
-    for (Drawn& drawn : drawn_)
-        g_object_unref(drawn.item);
-}
+// The widgets go with their shell; only our references are given back.
+MenuShellView::~MenuShellView() = default;
 
 size_t MenuShellView::size() const
 {
@@ -134,10 +129,8 @@ void MenuShellView::show(const std::vector<MenuNode>& items)
 
 void MenuShellView::clear()
 {
-    for (Drawn& drawn : drawn_) {
-        gtk_widget_destroy(drawn.item);
-        g_object_unref(drawn.item);
-    }
+    for (Drawn& drawn : drawn_)
+        gtk_widget_destroy(drawn.item.get());
     drawn_.clear();
 }
 
@@ -146,8 +139,8 @@ void MenuShellView::rebuild(const std::vector<MenuNode>& items)
     clear();
     for (const MenuNode& node : items) {
         drawn_.push_back(draw(node));
-        gtk_menu_shell_append(shell_, drawn_.back().item);
-        gtk_widget_show(drawn_.back().item);
+        gtk_menu_shell_append(shell_, drawn_.back().item.get());
+        gtk_widget_show(drawn_.back().item.get());
     }
 }
 
@@ -157,11 +150,12 @@ MenuShellView::Drawn MenuShellView::draw(const MenuNode& node)
     drawn.key = node.key;
     drawn.type = node.type;
     if (node.type == MenuNode::Type::Separator) {
-        drawn.item = GTK_WIDGET(g_object_ref_sink(gtk_separator_menu_item_new()));
+        drawn.item = GObjectRef<GtkWidget>::retain(gtk_separator_menu_item_new());
         return drawn;
     }
-    GtkWidget* item = node.type == MenuNode::Type::Check ? gtk_check_menu_item_new() : gtk_menu_item_new();
-    drawn.item = GTK_WIDGET(g_object_ref_sink(item));
+    drawn.item = GObjectRef<GtkWidget>::retain(
+        node.type == MenuNode::Type::Check ? gtk_check_menu_item_new() : gtk_menu_item_new());
+    GtkWidget* item = drawn.item.get();
     g_object_set_data_full(G_OBJECT(item), key_data, new uint64_t(node.key),
         [](gpointer key) { delete static_cast<uint64_t*>(key); });
 
@@ -196,15 +190,16 @@ void MenuShellView::update(Drawn& drawn, const MenuNode& node)
         return;
     if (node.label != gtk_label_get_text(GTK_LABEL(drawn.label)))
         gtk_label_set_text(GTK_LABEL(drawn.label), node.label.c_str());
-    gtk_widget_set_sensitive(drawn.item, node.enabled);
+    GtkWidget* item = drawn.item.get();
+    gtk_widget_set_sensitive(item, node.enabled);
     if (node.type == MenuNode::Type::Check
-        && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(drawn.item)) != node.checked) {
+        && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)) != node.checked) {
         // Setting the state emits "activate", as a click does: the core's own
         // change must not come back to it as the user's pick (which flips the
         // item again and hands the menu over again, without end).
-        g_signal_handler_block(drawn.item, drawn.activate_handler);
-        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(drawn.item), node.checked);
-        g_signal_handler_unblock(drawn.item, drawn.activate_handler);
+        g_signal_handler_block(item, drawn.activate_handler);
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), node.checked);
+        g_signal_handler_unblock(item, drawn.activate_handler);
     }
     if (node.shortcut != drawn.shortcut)
         set_shortcut(drawn, node.shortcut);
@@ -214,9 +209,8 @@ void MenuShellView::update(Drawn& drawn, const MenuNode& node)
         drawn.icon_pixels = node.icon_pixels.rgba;
         if (!node.icon_name.empty()) {
             gtk_image_set_from_icon_name(GTK_IMAGE(drawn.image), node.icon_name.c_str(), GTK_ICON_SIZE_MENU);
-        } else if (GdkPixbuf* pixbuf = menu_icon(node.icon_pixels)) {
-            gtk_image_set_from_pixbuf(GTK_IMAGE(drawn.image), pixbuf);
-            g_object_unref(pixbuf);
+        } else if (GObjectRef<GdkPixbuf> pixbuf = menu_icon(node.icon_pixels)) {
+            gtk_image_set_from_pixbuf(GTK_IMAGE(drawn.image), pixbuf.get());
         } else {
             gtk_image_clear(GTK_IMAGE(drawn.image));
         }
@@ -230,7 +224,8 @@ void MenuShellView::update(Drawn& drawn, const MenuNode& node)
 void MenuShellView::set_shortcut(Drawn& drawn, const std::optional<KeyChord>& shortcut)
 {
     if (drawn.bound && accelerators_)
-        gtk_widget_remove_accelerator(drawn.item, accelerators_, drawn.bound->keyval, drawn.bound->modifiers);
+        gtk_widget_remove_accelerator(
+            drawn.item.get(), accelerators_, drawn.bound->keyval, drawn.bound->modifiers);
     drawn.bound.reset();
     drawn.shortcut = shortcut;
     std::optional<Binding> binding = shortcut ? binding_for(*shortcut) : std::nullopt;
@@ -240,22 +235,22 @@ void MenuShellView::set_shortcut(Drawn& drawn, const std::optional<KeyChord>& sh
     }
     gtk_accel_label_set_accel(GTK_ACCEL_LABEL(drawn.label), binding->keyval, binding->modifiers);
     if (accelerators_ && gtk_accelerator_valid(binding->keyval, binding->modifiers)) {
-        gtk_widget_add_accelerator(
-            drawn.item, "activate", accelerators_, binding->keyval, binding->modifiers, GtkAccelFlags(0));
+        gtk_widget_add_accelerator(drawn.item.get(), "activate", accelerators_, binding->keyval,
+            binding->modifiers, GtkAccelFlags(0));
         drawn.bound = binding;
     }
 }
 
 MenuBarView::MenuBarView(GtkWindow* window, GtkBox* box, std::function<void(uint64_t key)> pick)
     : window_(window)
-    , bar_(GTK_WIDGET(g_object_ref_sink(gtk_menu_bar_new())))
-    , accelerators_(gtk_accel_group_new())
+    , bar_(GObjectRef<GtkWidget>::retain(gtk_menu_bar_new()))
+    , accelerators_(GObjectRef<GtkAccelGroup>::adopt(gtk_accel_group_new()))
     , activation_(std::make_shared<MenuActivation>(MenuActivation { std::move(pick), GTK_WIDGET(window) }))
-    , view_(std::make_unique<MenuShellView>(GTK_MENU_SHELL(bar_), accelerators_, activation_))
+    , view_(std::make_unique<MenuShellView>(GTK_MENU_SHELL(bar_.get()), accelerators_.get(), activation_))
 {
-    gtk_window_add_accel_group(window_, accelerators_);
-    gtk_box_pack_start(box, bar_, FALSE, FALSE, 0);
-    gtk_box_reorder_child(box, bar_, 0);
+    gtk_window_add_accel_group(window_, accelerators_.get());
+    gtk_box_pack_start(box, bar_.get(), FALSE, FALSE, 0);
+    gtk_box_reorder_child(box, bar_.get(), 0);
 }
 
 MenuBarView::~MenuBarView()
@@ -264,10 +259,8 @@ MenuBarView::~MenuBarView()
     view_.reset();
     // A destroyed window has let its accelerator groups go already.
     GSList* attached = gtk_accel_groups_from_object(G_OBJECT(window_));
-    if (g_slist_find(attached, accelerators_))
-        gtk_window_remove_accel_group(window_, accelerators_);
-    g_object_unref(accelerators_);
-    g_object_unref(bar_);
+    if (g_slist_find(attached, accelerators_.get()))
+        gtk_window_remove_accel_group(window_, accelerators_.get());
 }
 
 void MenuBarView::show(const MenuBar& bar)
@@ -277,7 +270,7 @@ void MenuBarView::show(const MenuBar& bar)
     const std::vector<MenuNode>& items = bar ? *bar : none;
     view_->show(items);
     shown_ = !items.empty();
-    gtk_widget_set_visible(bar_, shown_);
+    gtk_widget_set_visible(bar_.get(), shown_);
 }
 
 int MenuBarView::height() const
@@ -286,19 +279,19 @@ int MenuBarView::height() const
         return 0;
     int minimum = 0;
     int natural = 0;
-    gtk_widget_get_preferred_height(bar_, &minimum, &natural);
+    gtk_widget_get_preferred_height(bar_.get(), &minimum, &natural);
     return natural;
 }
 
 PopupMenuView::PopupMenuView(
     GtkWidget* window, const std::vector<MenuNode>& items, std::function<void(uint64_t key)> pick)
     : window_(window)
-    , menu_(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())))
+    , menu_(GObjectRef<GtkWidget>::retain(gtk_menu_new()))
     , activation_(std::make_shared<MenuActivation>(MenuActivation { std::move(pick), window }))
-    , view_(std::make_unique<MenuShellView>(GTK_MENU_SHELL(menu_), nullptr, activation_))
+    , view_(std::make_unique<MenuShellView>(GTK_MENU_SHELL(menu_.get()), nullptr, activation_))
 {
-    gtk_menu_attach_to_widget(GTK_MENU(menu_), window_, nullptr);
-    redraw_when_closed(menu_, window_);
+    gtk_menu_attach_to_widget(GTK_MENU(menu_.get()), window_, nullptr);
+    redraw_when_closed(menu_.get(), window_);
     view_->show(items);
 }
 
@@ -306,8 +299,7 @@ PopupMenuView::~PopupMenuView()
 {
     activation_->pick = nullptr;
     view_.reset();
-    gtk_widget_destroy(menu_);
-    g_object_unref(menu_);
+    gtk_widget_destroy(menu_.get());
 }
 
 void PopupMenuView::open(std::optional<GdkRectangle> at)
@@ -321,15 +313,15 @@ void PopupMenuView::open(std::optional<GdkRectangle> at)
     // menu is given a press of the pointer over the window to open from (and
     // to find the pointer by).
     GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
-    trigger->button.window = GDK_WINDOW(g_object_ref(surface));
+    trigger->button.window = GObjectRef<GdkWindow>::retain(surface).release(); // freed with the event
     trigger->button.time = gtk_get_current_event_time();
     trigger->button.button = GDK_BUTTON_SECONDARY;
     gdk_event_set_device(trigger, pointer);
     if (at) {
         gtk_menu_popup_at_rect(
-            GTK_MENU(menu_), surface, &*at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+            GTK_MENU(menu_.get()), surface, &*at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
     } else {
-        gtk_menu_popup_at_pointer(GTK_MENU(menu_), trigger);
+        gtk_menu_popup_at_pointer(GTK_MENU(menu_.get()), trigger);
     }
     gdk_event_free(trigger);
 }
@@ -374,10 +366,7 @@ void show_about_dialog(const AboutPanel& panel, GtkWindow* parent, GtkWidget** s
         gtk_about_dialog_add_credit_section(about, "Credits", const_cast<const gchar**>(lines));
         g_strfreev(lines);
     }
-    GdkPixbuf* logo = pixbuf_from_image(panel.icon);
-    gtk_about_dialog_set_logo(about, logo);
-    if (logo)
-        g_object_unref(logo);
+    gtk_about_dialog_set_logo(about, pixbuf_from_image(panel.icon).get());
     gtk_window_set_transient_for(GTK_WINDOW(about), parent);
     gtk_window_present(GTK_WINDOW(about));
 }

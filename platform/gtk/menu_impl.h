@@ -5,6 +5,7 @@
 // hands over whole trees; a tree of the same shape updates the drawn widgets
 // in place, so a menu the user has open stays open.
 
+#include "platform/gtk/gobject_ref.h"
 #include "platform/menu.h"
 
 #include <gtk/gtk.h>
@@ -68,8 +69,8 @@ public:
 
 private:
     GtkWindow* window_;
-    GtkWidget* bar_;
-    GtkAccelGroup* accelerators_;
+    GObjectRef<GtkWidget> bar_;
+    GObjectRef<GtkAccelGroup> accelerators_;
     std::shared_ptr<MenuActivation> activation_;
     std::unique_ptr<MenuShellView> view_;
     bool shown_ { false };
@@ -90,7 +91,7 @@ public:
 
 private:
     GtkWidget* window_;
-    GtkWidget* menu_;
+    GObjectRef<GtkWidget> menu_;
     std::shared_ptr<MenuActivation> activation_;
     std::unique_ptr<MenuShellView> view_;
 };

@@ -28,8 +28,6 @@ public:
     void release_view(WebKitWebView* view);
     void release_all();
 
-    size_t pending_count() const { return entries_.size(); }
-
 private:
     struct Entry {
         GObjectRef<WebKitURISchemeRequest> request;

@@ -67,8 +67,6 @@ public:
     // A closed web view, freed once control is back in the main loop.
     void retire(std::unique_ptr<WebViewImpl> webview);
 
-    size_t pending_scheme_requests() const { return scheme_requests_->pending_count(); }
-
 private:
     static void on_scheme_request(WebKitURISchemeRequest*, gpointer registration);
     static void on_download_started(WebKitWebContext*, WebKitDownload*, gpointer);

@@ -1,5 +1,7 @@
 #include "platform/gtk/website_data.h"
 
+#include "platform/gtk/gobject_ref.h"
+
 namespace pelmora::platform::gtk {
 
 namespace {
@@ -23,15 +25,15 @@ WebsiteDataDirs website_data_dirs(const AppIdentity& identity)
 WebKitWebContext* process_web_context(const WebsiteDataDirs& dirs)
 {
     static WebKitWebContext* context = [&] {
-        WebKitWebsiteDataManager* store = webkit_website_data_manager_new(
-            "base-data-directory", dirs.data.c_str(), "base-cache-directory", dirs.cache.c_str(), nullptr);
-        WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(store);
+        auto store = GObjectRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+            "base-data-directory", dirs.data.c_str(), "base-cache-directory", dirs.cache.c_str(), nullptr));
+        WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(store.get());
         // The engine keeps cookies in memory unless told where to store them; the
         // hosted app's logins belong in the store with the rest of its data.
         std::string cookies = under(dirs.data.c_str(), "cookies.sqlite");
-        webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(store),
-            cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-        g_object_unref(store);
+        webkit_cookie_manager_set_persistent_storage(
+            webkit_website_data_manager_get_cookie_manager(store.get()), cookies.c_str(),
+            WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
         return made;
     }();
     return context;

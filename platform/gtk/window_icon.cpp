@@ -2,14 +2,14 @@
 
 namespace pelmora::platform::gtk {
 
-GdkPixbuf* pixbuf_from_image(ImageView image)
+GObjectRef<GdkPixbuf> pixbuf_from_image(ImageView image)
 {
     if (!image.rgba || image.width == 0 || image.height == 0)
-        return nullptr;
+        return {};
     size_t stride = size_t { image.width } * 4;
     GBytes* pixels = g_bytes_new(image.rgba, stride * image.height);
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8,
-        static_cast<int>(image.width), static_cast<int>(image.height), static_cast<int>(stride));
+    auto pixbuf = GObjectRef<GdkPixbuf>::adopt(gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8,
+        static_cast<int>(image.width), static_cast<int>(image.height), static_cast<int>(stride)));
     g_bytes_unref(pixels);
     return pixbuf;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gtk/gobject_ref.h"
 #include "platform/gtk/menu_impl.h"
 #include "platform/gtk/page_first_keys.h"
 #include "platform/gtk/webview_impl.h"
@@ -17,7 +18,9 @@ class ShellImpl;
 
 // A top-level window whose content area is filled by its web views. Sizes and
 // positions come in as logical pixels and go out as physical ones (logical
-// times the window's scale factor).
+// times the window's scale factor). Its members are defined by job: window_impl.cpp
+// (making, state, theme, ending), window_geometry.cpp, window_focus.cpp,
+// window_cursor.cpp, window_webviews.cpp, window_menus.cpp and window_signals.cpp.
 class WindowImpl final : public Window {
 public:
     WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventHandler handler);
@@ -117,40 +120,52 @@ public:
     void close_webview(WebViewImpl& webview);
 
 private:
+    // Signals of the toplevel (window_signals.cpp).
+    void connect_signals();
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer);
     static void on_destroy(GtkWidget*, gpointer);
     static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer);
     static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer);
-    static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer);
-    static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer);
     static void on_scale_changed(GObject*, GParamSpec*, gpointer);
-    static gboolean on_focus_loss_settled(gpointer);
-    static gboolean on_place_webview(GtkOverlay*, GtkWidget*, GdkRectangle*, gpointer);
     static void on_realize(GtkWidget*, gpointer);
+    // The one way a window ends: no callback reaches this object afterwards.
+    void tear_down();
 
-    GtkWindow* native() const { return GTK_WINDOW(window_); }
+    // Geometry, with the menu bar above the content area (window_geometry.cpp).
     int scale() const;
     void apply_size_hints();
-    void apply_window_functions();
     // The window as the user sees it (title bar drawn by GTK, menu bar and
     // content; no shadow), in the coordinates of the toplevel widget.
     GdkRectangle visible_frame() const;
     // Where the content area (below the menu bar) starts in the window, in
     // logical pixels from the window's outer corner.
     std::pair<int, int> content_offset() const;
-    void report_theme_if_changed();
-    void cancel_pending_blur();
-    void apply_cursor();
-    void add_webview_widget(WebViewImpl& webview);
     // The window's height for a content area of `content` logical pixels.
     int window_height(int content) const;
+
+    // Focus (window_focus.cpp).
+    static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer);
+    static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer);
+    static gboolean on_focus_loss_settled(gpointer);
+    void cancel_pending_blur();
+
+    // Hosted web views (window_webviews.cpp).
+    static gboolean on_place_webview(GtkOverlay*, GtkWidget*, GdkRectangle*, gpointer);
+    void add_webview_widget(WebViewImpl& webview);
+
+    // The pointer (window_cursor.cpp).
+    void apply_cursor();
+
+    GtkWindow* native() const { return GTK_WINDOW(window_.get()); }
+    void apply_window_functions();
+    void report_theme_if_changed();
 
     ShellImpl& shell_;
     std::string label_;
     WindowEventHandler handler_;
-    GtkWidget* window_; // a reference of ours, released in the destructor
-    GtkWidget* layout_; // the menu bar above the content area
-    GtkWidget* content_; // an overlay: web views are placed on it one above the other
+    GObjectRef<GtkWidget> window_;
+    GObjectRef<GtkWidget> layout_; // the menu bar above the content area
+    GObjectRef<GtkWidget> content_; // an overlay: web views are placed on it one above the other
     std::unique_ptr<MenuBarView> menu_bar_;
     std::unique_ptr<PopupMenuView> popup_;
     std::unique_ptr<PageFirstKeys> page_first_keys_;
@@ -163,7 +178,7 @@ private:
     bool always_on_top_;
     bool transparent_;
     bool enabled_ { true };
-    GtkCssProvider* background_css_ { nullptr };
+    GObjectRef<GtkCssProvider> background_css_;
     std::string cursor_icon_ { "default" };
     bool cursor_visible_ { true };
     GdkWindowState state_ { static_cast<GdkWindowState>(0) };
