@@ -1,14 +1,21 @@
 // The bench page's script, the same in the client and in the engine baseline.
 // Each benchmark has two sides: the client's calls through the page bridge, and
 // the baseline's bare requests to its `ipc` scheme handler and message handler.
-// Results go to the driver (bench/run.mjs) as JSON POSTs to /report/<name>.
 //
-// `window.benchPlan` (written into the page by the driver) says what to run:
-//   { mode: "startup" }   report the load, nothing more
-//   { mode: "ipc", ... }  report the load, run the call benchmarks over the
-//                         scheme, then /fallback the post-message one, then
-//                         /bulk the transfers, images and events
-// (/fallback and /bulk get the same plan with their own mode.)
+// The page does nothing on its own: it asks the driver (bench/run.mjs) for its
+// next task with a POST to /next, which the driver holds while the other
+// program runs its part, and sends each result with the next request. So two
+// programs can stay loaded side by side and take turns, the idle one waiting.
+//
+// `window.benchPlan` (written into the page by the driver):
+//   { mode: "startup" }             report the load to /loaded, nothing more
+//   { mode: "scheme", side: "A" }   the call benchmarks over the scheme
+//   { mode: "fallback", side }      the post-message path (the page's policy
+//                                   refuses the `ipc` scheme)
+//   { mode: "bulk", side }          transfers, images and events
+// Tasks: { op: "run", bench, ms, slices } runs one timed part of `bench` (a
+// rate: its best of `slices` slices of at least `ms` each; a transfer: one), { op: "navigate", to } loads another of the pages, { op:
+// "wait" } only asks again.
 "use strict";
 
 (function () {
@@ -16,11 +23,6 @@
   const isClient = window.isPelmora === true;
   const imageSide = 1024;
   const imageBytes = imageSide * imageSide * 4;
-
-  function post(path, value) {
-    return fetch(path, { method: "POST", body: JSON.stringify(value === undefined ? null : value) });
-  }
-  const report = (name, value) => post("/report/" + encodeURIComponent(name), value);
 
   function check(condition, message) {
     if (!condition) throw new Error(message);
@@ -34,6 +36,7 @@
     let nextDataId = 0;
     return {
       echo: () => invoke("plugin:app|name"),
+      windowQuery: () => invoke("plugin:window|inner_size"),
       up: (buffer) => invoke("plugin:app|name", buffer),
       // The staging listener of bench_client stores the bytes under the next
       // data id; the fetch is what is timed.
@@ -67,8 +70,12 @@
     // The bridge's conversion of typed arrays in JSON payloads.
     const replacer = (key, value) => (value instanceof Uint8Array ? Array.from(value) : value);
     const listeners = [];
+    const echo = () => json("/echo", "{}", "application/json");
     return {
-      echo: () => json("/echo", "{}", "application/json"),
+      echo,
+      // The engine's floor for any small call: the window query row is
+      // measured against the same scheme echo.
+      windowQuery: echo,
       up: (buffer) => json("/up", buffer, "application/octet-stream"),
       stageDown: async () => 0,
       down: async () => (await request("/down", "null", "application/json")).arrayBuffer(),
@@ -93,206 +100,229 @@
 
   const side = isClient ? clientSide() : baselineSide();
 
-  // --- measurements ---------------------------------------------------------
+  // --- timed parts ----------------------------------------------------------
 
-  // Other work on the machine comes in bursts that can halve a figure. Every
-  // measurement is therefore split into parts, and a session reports its best
-  // part: the fastest chunk of calls, the shortest transfer. Both sides are
-  // measured the same way.
   const now = () => performance.now();
-  const fastest = (times) => Math.min(...times);
 
-  // One part runs calls for at least `plan.chunkMs` (the clock ticks in whole
-  // milliseconds); its rate is calls per second over the time it took.
-  async function sequential(call) {
-    for (let i = 0; i < 20; i++) check((await call()) === "Pelmora", "wrong echo answer");
-    const rates = [];
-    for (let part = 0; part < plan.chunks; part++) {
-      let calls = 0;
-      const start = now();
-      let elapsed = 0;
-      while (elapsed < plan.chunkMs) {
+  // A part of a rate: untimed calls for a few milliseconds first (the side
+  // was idle while the other one ran), then `slices` timed slices of `ms`
+  // each; the part's figure is its best slice, so that a burst of other work
+  // on the machine within the part does not decide the pair.
+  const warmMs = 20;
+  async function bestSlice(runSlice, ms, slices, better) {
+    await runSlice(warmMs);
+    let best = null;
+    for (let i = 0; i < slices; i++) {
+      const figure = await runSlice(ms);
+      if (best === null || better(figure, best)) best = figure;
+    }
+    return best;
+  }
+  const higher = (a, b) => a > b;
+  const lower = (a, b) => a < b;
+
+  // Calls one after the other for at least `ms`; calls per second.
+  async function sequential(call, ms) {
+    let calls = 0;
+    const start = now();
+    let elapsed = 0;
+    while (elapsed < ms) {
+      await call();
+      calls++;
+      elapsed = now() - start;
+    }
+    return (calls * 1000) / elapsed;
+  }
+
+  // `width` calls kept in flight for about `ms`; calls per second.
+  async function inFlight(call, width, ms) {
+    let calls = 0;
+    let stop = false;
+    const worker = async () => {
+      while (!stop) {
         await call();
         calls++;
-        elapsed = now() - start;
       }
-      rates.push((calls * 1000) / elapsed);
-    }
-    return Math.max(...rates);
+    };
+    const start = now();
+    const timer = setTimeout(() => (stop = true), ms);
+    await Promise.all(Array.from({ length: width }, worker));
+    clearTimeout(timer);
+    return (calls * 1000) / (now() - start);
   }
 
-  async function inFlight(call, width) {
-    await Promise.all(Array.from({ length: width }, () => call()));
-    const rates = [];
-    for (let part = 0; part < plan.chunks; part++) {
+  // Once per document, before the first part of a benchmark: checks of the
+  // answers and whatever state the parts need.
+  const state = {};
+  const setups = {
+    async echo() {
+      for (let i = 0; i < 20; i++) check((await side.echo()) === "Pelmora", "wrong echo answer");
+    },
+    async windowQuery() {
+      const size = await side.windowQuery();
+      if (isClient) check(typeof size.width === "number" && typeof size.height === "number", "wrong window size");
+      else check(size === "Pelmora", "wrong echo answer");
+    },
+    async messageEcho() {
+      for (let i = 0; i < 20; i++) check((await side.messageEcho()) === "Pelmora", "wrong message answer");
+    },
+    async upload() {
+      state.buffer = new ArrayBuffer(16 * 1024 * 1024);
+      new Uint8Array(state.buffer).fill(7);
+      check((await side.up(state.buffer)) === "Pelmora", "wrong upload answer");
+    },
+    async image() {
+      state.rgba = new Uint8Array(imageBytes);
+      for (let i = 0; i < imageBytes; i++) state.rgba[i] = i % 251;
+      state.rid = await side.imageNew(state.rgba);
+    },
+    async fanOut() {
+      const event = "bench-fan-out";
+      const listenerCount = 1000;
       let calls = 0;
-      let stop = false;
-      const worker = async () => {
-        while (!stop) {
-          await call();
-          calls++;
-        }
+      let wake = null;
+      const handler = () => {
+        if (++calls === listenerCount && wake) wake();
       };
-      const start = now();
-      const timer = setTimeout(() => (stop = true), plan.chunkMs);
-      await Promise.all(Array.from({ length: width }, worker));
-      clearTimeout(timer);
-      rates.push((calls * 1000) / (now() - start));
-    }
-    return Math.max(...rates);
-  }
-
-  async function uploads(repeats) {
-    const buffer = new ArrayBuffer(16 * 1024 * 1024);
-    new Uint8Array(buffer).fill(7);
-    check((await side.up(buffer)) === "Pelmora", "wrong upload answer");
-    const times = [];
-    for (let i = 0; i < repeats; i++) {
-      const start = now();
-      await side.up(buffer);
-      times.push(now() - start);
-    }
-    return fastest(times);
-  }
-
-  async function downloads(repeats) {
-    const size = 16 * 1024 * 1024;
-    const times = [];
-    for (let i = 0; i <= repeats; i++) {
-      const dataId = await side.stageDown(size);
-      const start = now();
-      const bytes = await side.down(dataId);
-      const took = now() - start;
-      check(bytes instanceof ArrayBuffer && bytes.byteLength === size, "wrong download size");
-      check(new Uint8Array(bytes)[size - 1] === 255, "wrong download bytes");
-      if (i > 0) times.push(took); // the first one warms up
-    }
-    return fastest(times);
-  }
-
-  async function images(repeats) {
-    const rgba = new Uint8Array(imageBytes);
-    for (let i = 0; i < imageBytes; i++) rgba[i] = i % 251;
-    const up = [];
-    const down = [];
-    for (let i = 0; i < repeats; i++) {
-      let start = now();
-      const rid = await side.imageNew(rgba);
-      up.push(now() - start);
-      start = now();
-      const pixels = await side.imageRgba(rid);
-      down.push(now() - start);
-      check(pixels.length === imageBytes && pixels[imageBytes - 1] === (imageBytes - 1) % 251, "wrong image pixels");
-    }
-    return { up: fastest(up), down: fastest(down) };
-  }
-
-  async function fanOut(listenerCount, emits) {
-    const event = "bench-fan-out";
-    let calls = 0;
-    let wake = null;
-    const handler = () => {
-      if (++calls === listenerCount && wake) wake();
-    };
-    for (let i = 0; i < listenerCount; i += 50) {
-      const batch = [];
-      for (let j = i; j < Math.min(listenerCount, i + 50); j++) batch.push(side.listen(event, handler));
-      await Promise.all(batch);
-    }
-    const emitOnce = async (n) => {
-      calls = 0;
-      const delivered = new Promise((resolve) => (wake = resolve));
-      await side.emit(event, { n });
-      if (calls < listenerCount) await delivered;
-      wake = null;
-    };
-    await emitOnce(-1);
-    // Five emits per part: one takes a few milliseconds, and the clock ticks in whole ones.
-    const times = [];
-    for (let n = 0; n < emits; n += 5) {
-      const start = now();
-      for (let k = 0; k < 5; k++) await emitOnce(n + k);
-      times.push((now() - start) / 5);
-    }
-    return fastest(times);
-  }
-
-  // `plan.only`, when given, lists the benchmarks to run.
-  const wanted = (key) => !plan.only || plan.only.includes(key);
-
-  // The call benchmarks run first, each in a fresh document, before the bulk
-  // transfers leave the engine's heaps large: first the scheme, then the
-  // message channel (/fallback), then the rest (/bulk).
-  async function runCallSuite() {
-    const results = {};
-    if (wanted("invoke_sequential")) results.invoke_sequential = await sequential(side.echo);
-    if (wanted("invoke_in_flight")) results.invoke_in_flight = await inFlight(side.echo, 64);
-    return results;
-  }
-
-  async function runBulkSuite() {
-    const results = {};
-    if (wanted("upload_16mib")) results.upload_16mib = await uploads(plan.transferRepeats);
-    if (wanted("download_16mib")) results.download_16mib = await downloads(plan.transferRepeats);
-    if (wanted("image_new") || wanted("image_rgba")) {
-      const image = await images(plan.imageRepeats);
-      results.image_new = image.up;
-      results.image_rgba = image.down;
-    }
-    if (wanted("emit_1000_listeners")) results.emit_1000_listeners = await fanOut(1000, plan.emits);
-    return results;
-  }
-
-  // --- the two pages --------------------------------------------------------
-
-  async function failed(error) {
-    await report("failure", String(error && error.stack ? error.stack : error));
-  }
-
-  async function schemePage() {
-    // The driver holds this answer until it has read the host's memory figures.
-    await post("/loaded", { at: Date.now() });
-    if (plan.mode !== "ipc") return;
-    try {
-      await report("calls", await runCallSuite());
-      location.href = "/fallback";
-    } catch (error) {
-      await failed(error);
-    }
-  }
-
-  async function bulkPage() {
-    try {
-      await report("bulk", await runBulkSuite());
-    } catch (error) {
-      await failed(error);
-    }
-  }
-
-  async function fallbackPage() {
-    // The page's policy refuses connections to the `ipc` scheme: the client's
-    // first call fails over the scheme and every later one goes over the
-    // message channel. The violations counted prove the first part.
-    let blocked = 0;
-    document.addEventListener("securitypolicyviolation", (event) => {
-      if (String(event.blockedURI).startsWith("ipc")) blocked++;
-    });
-    try {
-      const results = {};
-      if (wanted("message_sequential")) {
-        results.message_sequential = await sequential(side.messageEcho);
-        if (isClient) results.scheme_blocked = blocked;
+      for (let i = 0; i < listenerCount; i += 50) {
+        const batch = [];
+        for (let j = i; j < Math.min(listenerCount, i + 50); j++) batch.push(side.listen(event, handler));
+        await Promise.all(batch);
       }
-      await report("fallback", results);
-      location.href = "/bulk";
-    } catch (error) {
-      await failed(error);
+      let n = 0;
+      state.emitOnce = async () => {
+        calls = 0;
+        const delivered = new Promise((resolve) => (wake = resolve));
+        await side.emit(event, { n: n++ });
+        if (calls < listenerCount) await delivered;
+        wake = null;
+      };
+      await state.emitOnce();
+    },
+  };
+  const done = new Set();
+  async function setUp(name) {
+    if (!done.has(name)) {
+      await setups[name]();
+      done.add(name);
+    }
+  }
+
+  // A part of a transfer: the shortest of `slices` of them.
+  const timed = async (action, slices = 1) => {
+    let best = Infinity;
+    for (let i = 0; i < slices; i++) {
+      const start = now();
+      await action();
+      best = Math.min(best, now() - start);
+    }
+    return best;
+  };
+
+  // Each returns the part's figure: calls per second or milliseconds.
+  const benches = {
+    async invoke_sequential(ms, slices) {
+      await setUp("echo");
+      return bestSlice((t) => sequential(side.echo, t), ms, slices, higher);
+    },
+    async invoke_in_flight(ms, slices) {
+      await setUp("echo");
+      return bestSlice((t) => inFlight(side.echo, 64, t), ms, slices, higher);
+    },
+    async window_in_flight(ms, slices) {
+      await setUp("windowQuery");
+      return bestSlice((t) => inFlight(side.windowQuery, 64, t), ms, slices, higher);
+    },
+    async message_sequential(ms, slices) {
+      await setUp("messageEcho");
+      return bestSlice((t) => sequential(side.messageEcho, t), ms, slices, higher);
+    },
+    async upload_16mib(ms, slices) {
+      await setUp("upload");
+      return timed(() => side.up(state.buffer), slices);
+    },
+    async download_16mib(ms, slices) {
+      const size = 16 * 1024 * 1024;
+      let best = Infinity;
+      for (let i = 0; i < slices; i++) {
+        // Staged first, untimed: each fetch takes its data out of the store.
+        const dataId = await side.stageDown(size);
+        let bytes;
+        best = Math.min(best, await timed(async () => (bytes = await side.down(dataId))));
+        check(bytes instanceof ArrayBuffer && bytes.byteLength === size, "wrong download size");
+        check(new Uint8Array(bytes)[size - 1] === 255, "wrong download bytes");
+      }
+      return best;
+    },
+    async image_new(ms, slices) {
+      await setUp("image");
+      return timed(() => side.imageNew(state.rgba), slices);
+    },
+    async image_rgba(ms, slices) {
+      await setUp("image");
+      let pixels;
+      const took = await timed(async () => (pixels = await side.imageRgba(state.rid)), slices);
+      check(pixels.length === imageBytes && pixels[imageBytes - 1] === (imageBytes - 1) % 251, "wrong image pixels");
+      return took;
+    },
+    // Milliseconds per emit, over as many emits as fit in a slice: one takes
+    // a few milliseconds, and the page clock may tick in whole ones.
+    async emit_1000_listeners(ms, slices) {
+      await setUp("fanOut");
+      const slice = async (t) => {
+        let emits = 0;
+        const start = now();
+        let elapsed = 0;
+        while (elapsed < t) {
+          await state.emitOnce();
+          emits++;
+          elapsed = now() - start;
+        }
+        return elapsed / emits;
+      };
+      return bestSlice(slice, ms, slices, lower);
+    },
+  };
+
+  // --- talking to the driver ------------------------------------------------
+
+  // The policy of /fallback refuses the `ipc` scheme: the client's first call
+  // fails over it and every later one goes over the message channel. The
+  // driver checks the count of refusals.
+  let blocked = 0;
+  document.addEventListener("securitypolicyviolation", (event) => {
+    if (String(event.blockedURI).startsWith("ipc")) blocked++;
+  });
+
+  async function run(task) {
+    const bench = benches[task.bench];
+    check(bench !== undefined, `no benchmark ${task.bench}`);
+    return bench(task.ms, task.slices);
+  }
+
+  async function serve() {
+    let message = { ready: plan.mode, client: isClient };
+    for (;;) {
+      const response = await fetch("/next?side=" + plan.side, { method: "POST", body: JSON.stringify(message) });
+      const task = await response.json();
+      if (task.op === "navigate") {
+        location.href = task.to + "?side=" + plan.side;
+        return;
+      }
+      if (task.op === "wait") {
+        message = { waited: true };
+        continue;
+      }
+      try {
+        message = { value: await run(task), blocked };
+      } catch (error) {
+        message = { failure: String(error && error.stack ? error.stack : error) };
+      }
     }
   }
 
   window.addEventListener("load", () => {
-    if (plan.mode === "fallback") fallbackPage();
-    else if (plan.mode === "bulk") bulkPage();
-    else schemePage();
+    if (plan.mode === "startup") fetch("/loaded", { method: "POST", body: JSON.stringify({ at: Date.now() }) });
+    else serve();
   });
 })();
