@@ -205,6 +205,17 @@ std::string describe(const Value& v)
     return "null";
 }
 
+Value unpacked(const Value& packed)
+{
+    Value array = Value::array();
+    auto& elements = *array.get_ptr<Value::array_t*>();
+    const auto& bytes = packed.get_binary();
+    elements.reserve(bytes.size());
+    for (uint8_t byte : bytes)
+        elements.emplace_back(Value::number_unsigned_t { byte });
+    return array;
+}
+
 std::string invalid_type(const Value& got, std::string_view expected)
 {
     return fmt::format("invalid type: {}, expected {}", describe(got), expected);

@@ -56,15 +56,42 @@ std::string no_matching_variant(std::string_view type_name);
 // Specialise with `static std::expected<T, std::string> from(const Value&);`
 template<typename T> struct Read;
 
+// ---- Packed byte arrays -------------------------------------------------------------
+
+// A JSON array of integers 0..255 that the parser kept as its bytes (see
+// bridge/json_text.h): only a call's arguments are ever packed, and read()
+// takes one exactly as the array it was written as. JSON text has no binary
+// values, so a parsed value's binary value is always a packed array.
+inline bool is_packed_bytes(const Value& v)
+{
+    return v.is_binary();
+}
+
+// The array a packed byte array stands for: one unsigned integer per byte, as
+// the parser builds it from the text.
+Value unpacked(const Value& packed);
+
+template<typename T> inline constexpr bool reads_bytes_v = false;
+template<> inline constexpr bool reads_bytes_v<std::vector<uint8_t>> = true;
+template<> inline constexpr bool reads_bytes_v<std::optional<std::vector<uint8_t>>> = true;
+
+// The one entry to typed reading: Read<T>::from, which takes a packed byte array
+// as its array (its bytes as they are where they are wanted as bytes).
 template<typename T> std::expected<T, std::string> read(const Value& v)
 {
+    if (is_packed_bytes(v)) [[unlikely]] {
+        if constexpr (reads_bytes_v<T>)
+            return T(std::vector<uint8_t>(v.get_binary()));
+        else
+            return Read<T>::from(unpacked(v));
+    }
     return Read<T>::from(v);
 }
 
 // Reads `v` into `out`, leaving `out` untouched on failure. Handy inside object walks.
 template<typename T> std::expected<void, std::string> read_into(const Value& v, T& out)
 {
-    auto result = Read<T>::from(v);
+    auto result = read<T>(v);
     if (!result)
         return std::unexpected(std::move(result.error()));
     out = std::move(*result);

@@ -1,5 +1,9 @@
 #include "bridge/json_text.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -20,25 +24,93 @@ std::string without_exception_tag(std::string_view what)
     return std::string(what);
 }
 
+// Line and column of the byte at `at`, counted as the parser counts them.
+std::pair<size_t, size_t> position_of(std::string_view text, size_t at)
+{
+    std::string_view before = text.substr(0, at);
+    size_t line = 1 + static_cast<size_t>(std::ranges::count(before, '\n'));
+    size_t line_start = before.rfind('\n');
+    size_t column = line_start == std::string_view::npos ? at + 1 : at - line_start;
+    return { line, column };
+}
+
+bool is_json_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A long array of plain integers 0..255, read straight into its bytes: the
+// parser never sees its elements (it reads `[]` in its place), which is where
+// a large image spends its time otherwise.
+struct ByteRun {
+    size_t ordinal; // among all arrays of the text, in document order
+    size_t open; // offset of its `[`
+    size_t close; // offset of its `]`
+    std::vector<uint8_t> bytes;
+};
+
+// Shorter arrays are left to the parser: not worth the copy of the text.
+constexpr size_t byte_run_min = 64;
+
+// The array that opens at `open` as a byte run: only decimal integers of one
+// to three digits without a leading zero, at most 255, separated by commas and
+// JSON whitespace. Anything else (a sign, a fraction, an exponent, any other
+// value, a syntax error) leaves the array to the parser, which then gives its
+// value or its message exactly as for any other array. Reads only digits,
+// commas and whitespace, so two attempts never cover the same byte.
+std::optional<size_t> scan_byte_run(std::string_view text, size_t open, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    const char* p = text.data() + open + 1;
+    const char* end = text.data() + text.size();
+    auto skip_space = [&] {
+        while (p != end && is_json_space(*p))
+            ++p;
+    };
+    for (;;) {
+        skip_space();
+        if (p == end || *p < '0' || *p > '9')
+            return std::nullopt;
+        unsigned value = static_cast<unsigned>(*p++ - '0');
+        if (value != 0) {
+            for (int digits = 1; digits < 3 && p != end && *p >= '0' && *p <= '9'; ++digits)
+                value = value * 10 + static_cast<unsigned>(*p++ - '0');
+        }
+        if (value > 255 || (p != end && *p >= '0' && *p <= '9'))
+            return std::nullopt;
+        bytes.push_back(static_cast<uint8_t>(value));
+        skip_space();
+        if (p == end)
+            return std::nullopt;
+        if (*p == ']')
+            break;
+        if (*p != ',')
+            return std::nullopt;
+        ++p;
+    }
+    if (bytes.size() < byte_run_min)
+        return std::nullopt;
+    return static_cast<size_t>(p - text.data());
+}
+
 // What the parser itself lets through: arrays and objects nested deeper than the
 // limit, and NUL bytes (its lexer takes a NUL for the end of the text, so
 // `{...}\0anything` would pass as `{...}`). One pass over the bytes, before any
-// value is built.
-std::expected<void, std::string> check_text(std::string_view text)
+// value is built; it also finds the byte runs.
+std::expected<std::vector<ByteRun>, std::string> check_text(std::string_view text)
 {
+    std::vector<ByteRun> runs;
+    std::vector<uint8_t> scratch;
     size_t depth = 0;
-    size_t line = 1;
-    size_t column = 0;
+    size_t arrays = 0;
     bool in_string = false;
     bool escaped = false;
-    for (char c : text) {
-        ++column;
-        if (c == '\n') {
-            ++line;
-            column = 0;
-        }
-        if (c == '\0')
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\0') {
+            auto [line, column] = position_of(text, i);
             return std::unexpected(fmt::format("invalid character NUL at line {}, column {}", line, column));
+        }
         if (in_string) {
             if (escaped)
                 escaped = false;
@@ -54,9 +126,20 @@ std::expected<void, std::string> check_text(std::string_view text)
             break;
         case '[':
         case '{':
-            if (++depth > json_nesting_limit)
+            if (++depth > json_nesting_limit) {
+                auto [line, column] = position_of(text, i);
                 return std::unexpected(fmt::format(
                     "nesting deeper than {} levels at line {}, column {}", json_nesting_limit, line, column));
+            }
+            if (c == '[') {
+                size_t ordinal = arrays++;
+                if (auto close = scan_byte_run(text, i, scratch)) {
+                    runs.push_back(ByteRun { ordinal, i, *close, std::move(scratch) });
+                    scratch = {};
+                    --depth;
+                    i = *close;
+                }
+            }
             break;
         case ']':
         case '}':
@@ -67,7 +150,20 @@ std::expected<void, std::string> check_text(std::string_view text)
             break;
         }
     }
-    return {};
+    return runs;
+}
+
+// The text with each byte run's elements left out (`[]` in their place).
+std::string without_runs(std::string_view text, const std::vector<ByteRun>& runs)
+{
+    std::string out;
+    size_t from = 0;
+    for (const auto& run : runs) {
+        out.append(text.substr(from, run.open + 1 - from));
+        from = run.close;
+    }
+    out.append(text.substr(from));
+    return out;
 }
 
 // What both handlers of the parser's events share: the value types it hands
@@ -94,12 +190,16 @@ protected:
 
 // Builds the value tree from the parser's events. Unlike the library's own
 // builder, an object's members are appended as they come: no lookup of each key
-// among those before it (which made an object of n keys cost n² steps), and a
+// among those before them (which made an object of n keys cost n² steps), and a
 // key given twice stays twice, in document order, for the readers to refuse.
+// A byte run becomes a packed byte array where `packed` allows it, and the
+// array of numbers the parser would have built everywhere else.
 class TreeBuilder : public ParserEvents {
 public:
-    explicit TreeBuilder(json::Value& root)
+    TreeBuilder(json::Value& root, std::vector<ByteRun>& runs, PackedBytes packed)
         : root_(root)
+        , runs_(runs)
+        , packed_(packed)
     {
     }
 
@@ -115,8 +215,26 @@ public:
         return false;
     }
 
-    bool start_object(size_t) { return open(json::Value::object()); }
-    bool start_array(size_t) { return open(json::Value::array()); }
+    bool start_object(size_t)
+    {
+        bool arguments = is_arguments_object();
+        return open(json::Value::object(), arguments);
+    }
+    bool start_array(size_t)
+    {
+        size_t ordinal = arrays_++;
+        if (next_run_ == runs_.size() || runs_[next_run_].ordinal != ordinal)
+            return open(json::Value::array());
+        std::vector<uint8_t>& bytes = runs_[next_run_++].bytes;
+        if (!open_.empty() && open_.back().arguments)
+            return open(json::Value::binary(std::move(bytes)));
+        json::Value array = json::Value::array();
+        auto& elements = *array.get_ptr<json::Value::array_t*>();
+        elements.reserve(bytes.size());
+        for (uint8_t byte : bytes)
+            elements.emplace_back(number_unsigned_t { byte });
+        return open(std::move(array));
+    }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
 
@@ -129,13 +247,32 @@ public:
 private:
     using Members = std::vector<std::pair<const std::string, json::Value>>;
 
+    struct Open {
+        json::Value* value;
+        bool arguments; // its members are a call's arguments
+    };
+
+    // Called before the object is placed, while `key_` still names it.
+    bool is_arguments_object() const
+    {
+        switch (packed_) {
+        case PackedBytes::Nowhere:
+            return false;
+        case PackedBytes::TopLevelMembers:
+            return open_.empty();
+        case PackedBytes::PayloadMembers:
+            return open_.size() == 1 && open_.front().value->is_object() && key_ == "payload";
+        }
+        return false;
+    }
+
     json::Value* place(json::Value&& value)
     {
         if (open_.empty()) {
             root_ = std::move(value);
             return &root_;
         }
-        json::Value& parent = *open_.back();
+        json::Value& parent = *open_.back().value;
         if (parent.is_array()) {
             auto& elements = *parent.get_ptr<json::Value::array_t*>();
             return &elements.emplace_back(std::move(value));
@@ -153,9 +290,10 @@ private:
 
     // A container stays where it was placed while it is open: its parent grows
     // again only after it is closed.
-    bool open(json::Value&& container)
+    bool open(json::Value&& container, bool arguments = false)
     {
-        open_.push_back(place(std::move(container)));
+        json::Value* placed = place(std::move(container));
+        open_.push_back(Open { placed, arguments });
         return true;
     }
 
@@ -166,7 +304,11 @@ private:
     }
 
     json::Value& root_;
-    std::vector<json::Value*> open_;
+    std::vector<ByteRun>& runs_;
+    PackedBytes packed_;
+    size_t arrays_ = 0;
+    size_t next_run_ = 0;
+    std::vector<Open> open_;
     std::string key_;
 };
 
@@ -232,11 +374,25 @@ private:
     std::vector<std::string> values_;
 };
 
-// Checks `text`, then hands the parser's events for it to `events`.
-template<typename Events> std::expected<void, std::string> run_parser(std::string_view text, Events& events)
+// Takes every event and keeps nothing: for the parser's message alone.
+class Validator : public ParserEvents {
+public:
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(number_integer_t) { return true; }
+    bool number_unsigned(number_unsigned_t) { return true; }
+    bool number_float(number_float_t, const string_t&) { return true; }
+    bool binary(binary_t&) { return true; }
+    bool string(string_t&) { return true; }
+    bool start_object(size_t) { return true; }
+    bool start_array(size_t) { return true; }
+    bool end_object() { return true; }
+    bool end_array() { return true; }
+    bool key(string_t&) { return true; }
+};
+
+template<typename Events> std::expected<void, std::string> sax_parse(std::string_view text, Events& events)
 {
-    if (auto checked = check_text(text); !checked)
-        return checked;
     try {
         if (!json::Value::sax_parse(text.begin(), text.end(), &events))
             return std::unexpected(std::move(events.error()));
@@ -246,22 +402,48 @@ template<typename Events> std::expected<void, std::string> run_parser(std::strin
     return {};
 }
 
+// Checks `text`, then hands the parser's events for it to `make_events(runs)`.
+// With byte runs, the parser reads the text without their elements: it accepts
+// that exactly when it accepts the whole text (a run is a complete, valid
+// array), and when it refuses, the whole text is parsed again for its message,
+// whose line and column must be those of the text the page sent.
+template<typename MakeEvents>
+std::expected<void, std::string> run_parser(std::string_view text, MakeEvents&& make_events)
+{
+    auto runs = check_text(text);
+    if (!runs)
+        return std::unexpected(std::move(runs.error()));
+    auto&& events = make_events(*runs);
+    if (runs->empty())
+        return sax_parse(text, events);
+    auto parsed = sax_parse(without_runs(text, *runs), events);
+    if (parsed)
+        return parsed;
+    Validator validator;
+    if (auto whole = sax_parse(text, validator); !whole)
+        return whole;
+    return parsed;
+}
+
 } // namespace
 
 std::expected<std::vector<std::string>, std::string> scan_member_strings(
     std::string_view text, std::string_view member)
 {
     MemberScanner scanner(member);
-    if (auto parsed = run_parser(text, scanner); !parsed)
+    if (auto parsed = run_parser(text, [&](std::vector<ByteRun>&) -> MemberScanner& { return scanner; });
+        !parsed)
         return std::unexpected(std::move(parsed.error()));
     return std::move(scanner.values());
 }
 
-std::expected<json::Value, std::string> parse_json_text(std::string_view text)
+std::expected<json::Value, std::string> parse_json_text(std::string_view text, PackedBytes packed)
 {
     json::Value root;
-    TreeBuilder builder(root);
-    if (auto parsed = run_parser(text, builder); !parsed)
+    std::optional<TreeBuilder> builder;
+    auto parsed = run_parser(text,
+        [&](std::vector<ByteRun>& runs) -> TreeBuilder& { return builder.emplace(root, runs, packed); });
+    if (!parsed)
         return std::unexpected(std::move(parsed.error()));
     return root;
 }
@@ -273,6 +455,38 @@ std::expected<std::string, std::string> write_json_text(const json::Value& value
     } catch (const json::Value::exception& error) {
         return std::unexpected(without_exception_tag(error.what()));
     }
+}
+
+std::string write_byte_array_text(std::span<const uint8_t> bytes)
+{
+    // Each byte's digits and their count, looked up: a few megapixels are
+    // millions of numbers.
+    static constexpr auto digits = [] {
+        std::array<std::array<char, 4>, 256> table {};
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            auto& entry = table[byte];
+            if (byte >= 100)
+                entry = { char('0' + byte / 100), char('0' + byte / 10 % 10), char('0' + byte % 10), 3 };
+            else if (byte >= 10)
+                entry = { char('0' + byte / 10), char('0' + byte % 10), 0, 2 };
+            else
+                entry = { char('0' + byte), 0, 0, 1 };
+        }
+        return table;
+    }();
+    std::string text(bytes.size() * 4 + 2, '\0');
+    char* out = text.data();
+    *out++ = '[';
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto& entry = digits[bytes[i]];
+        if (i)
+            *out++ = ',';
+        std::memcpy(out, entry.data(), 3);
+        out += entry[3];
+    }
+    *out++ = ']';
+    text.resize(static_cast<size_t>(out - text.data()));
+    return text;
 }
 
 } // namespace pelmora::bridge

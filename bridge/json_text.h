@@ -2,7 +2,9 @@
 
 // JSON text in and out of the bridge, with messages fit for a page.
 
+#include <cstdint>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +18,25 @@ namespace pelmora::bridge {
 // that exhaust a thread's stack.
 inline constexpr size_t json_nesting_limit = 128;
 
+// Where a long array of integers 0..255 (at least 64 of them, written as plain
+// digits) may be kept as its bytes, a packed byte array (json::is_packed_bytes),
+// instead of one value per element. Only a call's arguments are packed: they
+// are read with json::read, which takes a packed array exactly as the array it
+// was written as (json_reader.h); nothing else ever sees one.
+enum class PackedBytes {
+    Nowhere,
+    TopLevelMembers, // members of the top-level object (a request body)
+    PayloadMembers, // members of the top-level object's `payload` object (a post message)
+};
+
 // Strict JSON text (no trailing content, valid UTF-8, no NUL byte anywhere).
 // Fails with the parser's message, e.g. "syntax error while parsing value -
 // invalid literal; last read: 'x' at line 1, column 1". Linear in the size of
 // the text; an object that gives a key twice keeps both members, in document
-// order, so that its reader can refuse it.
-std::expected<json::Value, std::string> parse_json_text(std::string_view text);
+// order, so that its reader can refuse it. Accepts and refuses the same texts,
+// with the same messages, whatever `packed` says.
+std::expected<json::Value, std::string> parse_json_text(
+    std::string_view text, PackedBytes packed = PackedBytes::Nowhere);
 
 // Checks `text` as parse_json_text does (same messages) without building its
 // value, and gives the string values of the member `member` of the top-level
@@ -34,5 +49,9 @@ std::expected<std::vector<std::string>, std::string> scan_member_strings(
 // Compact JSON text. Fails with the writer's message when a string holds bytes
 // that are not UTF-8.
 std::expected<std::string, std::string> write_json_text(const json::Value& value);
+
+// `bytes` as a JSON array of numbers, "[0,255,...]", exactly as writing the
+// array of their values would give it, without building that array first.
+std::string write_byte_array_text(std::span<const uint8_t> bytes);
 
 } // namespace pelmora::bridge

@@ -78,7 +78,7 @@ std::expected<CallRequest, RequestRefusal> parse_post_message(
         if (!invoke_key_matches(key, expected_key))
             return std::unexpected(RequestRefusal { RequestRefusal::Kind::WrongKey, {} });
 
-    auto value = parse_json_text(text);
+    auto value = parse_json_text(text, PackedBytes::PayloadMembers);
     if (!value)
         return malformed(std::move(value.error()));
 

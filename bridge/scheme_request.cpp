@@ -84,7 +84,8 @@ std::expected<Body, std::string> parse_request_body(
         if (!bytes || bytes->empty())
             return Body { json::Value::object() };
         auto value
-            = parse_json_text(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+            = parse_json_text(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                PackedBytes::TopLevelMembers);
         if (!value)
             return std::unexpected(std::move(value.error()));
         return Body { std::move(*value) };
