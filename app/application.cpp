@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/core_modules.h"
+
 namespace pelmora::app {
 
 Application::Application(platform::Shell& shell, const config::AppContext& context, std::string invoke_key)
@@ -44,7 +46,7 @@ Application::~Application()
 
 std::expected<void, std::string> Application::register_modules()
 {
-    return bridge_.register_modules(menus_);
+    return bridge_.register_modules(core_modules(menus_));
 }
 
 void Application::on_window_event(platform::Window& window, const platform::WindowEvent& event)

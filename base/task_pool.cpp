@@ -9,6 +9,7 @@ namespace pelmora::tasks {
 namespace {
 
 thread_local StopToken worker_stop_token;
+thread_local bool is_pool_worker = false;
 
 } // namespace
 
@@ -55,6 +56,7 @@ bool TaskPool::submit(Task task)
 void TaskPool::work(StopToken stop)
 {
     worker_stop_token = stop;
+    is_pool_worker = true;
     for (;;) {
         Task task;
         {
@@ -80,6 +82,11 @@ void TaskPool::work(StopToken stop)
 StopToken current_stop_token()
 {
     return worker_stop_token;
+}
+
+bool on_pool_worker()
+{
+    return is_pool_worker;
 }
 
 } // namespace pelmora::tasks

@@ -50,4 +50,8 @@ private:
 // thread) watch it so that stopping the pool never waits on them forever.
 StopToken current_stop_token();
 
+// True on a pool worker. Commands and their answers run either on a pool worker
+// or on the main thread, so off the pool is the main thread.
+bool on_pool_worker();
+
 } // namespace pelmora::tasks

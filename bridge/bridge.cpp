@@ -1,9 +1,11 @@
 #include "bridge/bridge.h"
 
+#include "bridge/channel_module.h"
 #include "bridge/event_scripts.h"
 #include "bridge/invoke_key.h"
 #include "bridge/post_message.h"
 #include "bridge/protocol.h"
+#include "bridge/registry.h"
 #include "bridge/responders.h"
 #include "bridge/scheme_request.h"
 #include "bridge/scheme_response.h"
@@ -20,6 +22,23 @@ Bridge::Bridge(platform::Shell& shell, const config::AppContext& context, std::s
 }
 
 Bridge::~Bridge() = default;
+
+std::expected<void, std::string> Bridge::register_modules(std::vector<Module> modules)
+{
+    if (router_)
+        return std::unexpected(std::string("modules are already registered"));
+    auto registry = std::make_unique<Registry>(pool_, services_);
+    modules.push_back(channel_module(services_.channel_store()));
+    for (Module& module : modules) {
+        if (auto added = registry->add(std::move(module)); !added)
+            return added;
+    }
+    for (std::string_view name : registry->names())
+        module_names_.emplace_back(name);
+    handler_.set_router(registry.get());
+    router_ = std::move(registry);
+    return {};
+}
 
 void Bridge::install()
 {

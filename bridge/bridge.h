@@ -12,13 +12,10 @@
 
 #include "base/task_pool.h"
 #include "bridge/call_handler.h"
+#include "bridge/module.h"
 #include "bridge/services.h"
 #include "config/context.h"
 #include "platform/shell.h"
-
-namespace pelmora::commands::menu {
-class MenuState;
-}
 
 namespace pelmora::bridge {
 
@@ -31,10 +28,10 @@ public:
     Bridge(const Bridge&) = delete;
     Bridge& operator=(const Bridge&) = delete;
 
-    // Registers the modules in their fixed order, the channel module last; the
-    // menu module works on the application's `menus`. (Defined with the module
-    // set, in commands/registry.cpp, which sits above the bridge.)
-    std::expected<void, std::string> register_modules(std::shared_ptr<commands::menu::MenuState> menus);
+    // Registers `modules` in their order, then the bridge's own channel module.
+    // Once only: fails with "modules are already registered" after that, and with
+    // the registry's message for two modules of one name.
+    std::expected<void, std::string> register_modules(std::vector<Module> modules);
 
     // Registers the `ipc` scheme (as secure: the hosted app is https) and the
     // post-message handler on the shell. Before the first web view exists.

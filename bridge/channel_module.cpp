@@ -5,9 +5,9 @@
 
 namespace pelmora::bridge {
 
-commands::Module channel_module(std::shared_ptr<ChannelStore> store)
+Module channel_module(std::shared_ptr<ChannelStore> store)
 {
-    auto fetch = [store = std::move(store)](commands::Invocation call) {
+    auto fetch = [store = std::move(store)](Invocation call) {
         auto data_id = required_u32_header(call.headers, channel_id_header);
         if (!data_id)
             return std::move(call.resolver).reject("missing channel id header");
@@ -17,8 +17,9 @@ commands::Module channel_module(std::shared_ptr<ChannelStore> store)
         std::move(call.resolver)
             .answer(std::visit([](auto& stored) { return CallReply { std::move(stored) }; }, *message));
     };
-    return commands::Module(
-        std::string(channel_module_name), { commands::Command { "fetch", std::move(fetch) } });
+    // The store is in memory: the page gets its data in the handler that asked.
+    return Module(
+        std::string(channel_module_name), { Command { "fetch", RunsOn::main_thread, std::move(fetch) } });
 }
 
 } // namespace pelmora::bridge

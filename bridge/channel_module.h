@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "bridge/channel.h"
-#include "commands/module.h"
+#include "bridge/module.h"
 
 namespace pelmora::bridge {
 
 // `fetch` reads the Pelmora-Channel-Id header ("missing channel id header" when
 // it is absent or not a decimal u32), and answers with the stored message (JSON
 // or raw bytes) once; then "data not found".
-commands::Module channel_module(std::shared_ptr<ChannelStore> store);
+Module channel_module(std::shared_ptr<ChannelStore> store);
 
 } // namespace pelmora::bridge

@@ -28,7 +28,7 @@ struct AdmittedCall {
 
 // Finds the command of an admitted call and starts it; answers "plugin {} not
 // found" or "Command {} not found" when there is none. The module registry
-// (commands/registry.h) is the implementation.
+// (bridge/registry.h) is the implementation.
 class CommandRouter {
 public:
     virtual ~CommandRouter() = default;

@@ -1,8 +1,8 @@
 #pragma once
 
-// Work that a command (on a pool worker) needs done on the main thread, which
-// owns every window and web view. The worker waits for the answer; the main
-// thread never waits for a worker.
+// Work that a command needs done on the main thread, which owns every window
+// and web view. A command that runs on the main thread does it at once; one on
+// a pool worker waits for the answer. The main thread never waits for a worker.
 
 #include <exception>
 #include <expected>
@@ -53,31 +53,44 @@ template<typename R> struct MainThreadTicket {
 
 } // namespace detail
 
-// Runs `work` on the main thread and waits for its result. Fails with
-// "runtime error: the event loop has been closed" when the loop has ended (or
-// ends, or the worker pool stops) before `work` runs. Call it from pool workers
-// only: on the main thread it would wait for itself.
+namespace detail {
+
+template<typename R, typename F> std::expected<R, std::string> run_here(F& work)
+{
+    try {
+        if constexpr (std::is_void_v<R>) {
+            work();
+            return {};
+        } else {
+            return work();
+        }
+    } catch (const std::exception& error) {
+        return std::unexpected(std::string("runtime error: ") + error.what());
+    }
+}
+
+} // namespace detail
+
+// Runs `work` on the main thread and answers its result: at once when called
+// there, else posted and waited for. `work` owns what it uses (captures by
+// value): a worker told to stop gives up waiting, and the main thread may still
+// run the work after that. Fails with "runtime error: the event loop has been
+// closed" when the loop has ended (or ends, or the worker pool stops) before
+// `work` runs; an exception from `work` fails with "runtime error: {what}".
 template<typename F>
 auto run_on_main(platform::Shell& shell, F work) -> std::expected<std::invoke_result_t<F&>, std::string>
 {
     using R = std::invoke_result_t<F&>;
+    if (!tasks::on_pool_worker())
+        return detail::run_here<R>(work);
+
     auto result = std::make_shared<detail::MainThreadResult<R>>();
     auto ticket = std::make_shared<detail::MainThreadTicket<R>>(result);
     bool posted = shell.post([ticket, work = std::move(work)]() mutable {
-        std::optional<std::expected<R, std::string>> value;
-        try {
-            if constexpr (std::is_void_v<R>) {
-                work();
-                value.emplace();
-            } else {
-                value.emplace(work());
-            }
-        } catch (const std::exception& error) {
-            value.emplace(std::unexpected(std::string("runtime error: ") + error.what()));
-        }
+        auto value = detail::run_here<R>(work);
         {
             std::lock_guard lock(ticket->result->mutex);
-            ticket->result->value = std::move(*value);
+            ticket->result->value = std::move(value);
         }
         ticket->result->done.notify_all();
     });

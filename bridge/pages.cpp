@@ -1,5 +1,7 @@
 #include "bridge/pages.h"
 
+#include "base/task_pool.h"
+
 namespace pelmora::bridge {
 
 platform::WebView* find_webview(platform::Shell& shell, std::string_view label)
@@ -16,6 +18,12 @@ platform::WebView* find_webview(platform::Shell& shell, std::string_view label)
 void Pages::evaluate(std::string webview_label, std::string script) const
 {
     platform::Shell& shell = shell_;
+    // On the main thread (off the pool) the web view list is ours to walk now.
+    if (!tasks::on_pool_worker()) {
+        if (platform::WebView* webview = find_webview(shell, webview_label))
+            webview->evaluate_script(std::move(script));
+        return;
+    }
     shell.post([&shell, label = std::move(webview_label), script = std::move(script)]() mutable {
         if (platform::WebView* webview = find_webview(shell, label))
             webview->evaluate_script(std::move(script));

@@ -10,15 +10,12 @@ namespace pelmora::commands {
 std::vector<Command> app_data_store_commands()
 {
     return {
-        answering("fetch_data_store_identifiers",
+        answering("fetch_data_store_identifiers", RunsOn::main_thread,
             [](const Invocation&) -> Outcome { return json::Value::array(); }),
-        answering("remove_data_store",
-            [](const Invocation& call) -> Outcome {
-                auto uuid = call.arg<std::array<uint8_t, 16>>("uuid");
-                if (!uuid)
-                    return std::unexpected(std::move(uuid.error()));
-                return nullptr;
-            }),
+        answering(
+            "remove_data_store", RunsOn::main_thread,
+            [](const Invocation&, std::array<uint8_t, 16>) -> Outcome { return nullptr; },
+            arg<std::array<uint8_t, 16>>("uuid")),
     };
 }
 

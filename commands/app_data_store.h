@@ -7,7 +7,7 @@
 // identifier have one, and the client creates none), so there is nothing to
 // list and nothing that an identifier could name.
 
-#include "commands/module.h"
+#include "commands/answering.h"
 
 namespace pelmora::commands {
 

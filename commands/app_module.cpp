@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "bridge/services.h"
 #include "commands/answering.h"
 #include "commands/app_data_store.h"
 #include "commands/app_windows.h"
@@ -19,7 +20,7 @@ namespace {
 // A command without arguments that answers one constant.
 Command constant(std::string_view name, json::Value value)
 {
-    return Command { name,
+    return Command { name, RunsOn::main_thread,
         [value = std::move(value)](Invocation call) { std::move(call.resolver).resolve(value); } };
 }
 
@@ -50,7 +51,7 @@ Module app_module()
         // from, and the client reads no environment, so it is never known.
         constant("bundle_type", nullptr),
         constant("supports_multiple_windows", true),
-        answering("default_window_icon", default_window_icon),
+        answering("default_window_icon", RunsOn::main_thread, default_window_icon),
     };
     std::ranges::move(app_window_commands(), std::back_inserter(commands));
     std::ranges::move(app_data_store_commands(), std::back_inserter(commands));

@@ -3,7 +3,7 @@
 // The `app` module: what the application says about itself, and what acts on
 // the application as a whole.
 
-#include "commands/module.h"
+#include "commands/answering.h"
 
 namespace pelmora::commands {
 

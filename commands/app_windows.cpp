@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "bridge/main_thread.h"
+#include "bridge/services.h"
 #include "commands/answering.h"
 #include "commands/shapes_window.h"
 
@@ -20,66 +20,48 @@ struct HiddenWindows {
     std::set<std::string, std::less<>> labels;
 };
 
-Outcome on_main(const Invocation& call, std::function<void(platform::Shell&)> work)
-{
-    platform::Shell& shell = call.services.shell();
-    auto done = bridge::run_on_main(shell, [&shell, &work] { work(shell); });
-    if (!done)
-        return std::unexpected(std::move(done.error()));
-    return nullptr;
-}
-
 Command app_hide(std::shared_ptr<HiddenWindows> hidden)
 {
-    return answering("app_hide", [hidden](const Invocation& call) {
-        return on_main(call, [&hidden](platform::Shell& shell) {
-            for (platform::Window* window : shell.windows()) {
-                if (!window->is_visible())
-                    continue;
-                // Added to, not replaced: a second app_hide must not forget the
-                // windows the first one hid.
-                hidden->labels.insert(window->label());
-                window->hide();
-            }
-        });
+    return answering("app_hide", RunsOn::main_thread, [hidden](const Invocation& call) -> Outcome {
+        for (platform::Window* window : call.services.shell().windows()) {
+            if (!window->is_visible())
+                continue;
+            // Added to, not replaced: a second app_hide must not forget the
+            // windows the first one hid.
+            hidden->labels.insert(window->label());
+            window->hide();
+        }
+        return nullptr;
     });
 }
 
 Command app_show(std::shared_ptr<HiddenWindows> hidden)
 {
-    return answering("app_show", [hidden](const Invocation& call) {
-        return on_main(call, [&hidden](platform::Shell& shell) {
-            for (platform::Window* window : shell.windows()) {
-                if (hidden->labels.contains(window->label()))
-                    window->show();
-            }
-            hidden->labels.clear();
-        });
+    return answering("app_show", RunsOn::main_thread, [hidden](const Invocation& call) -> Outcome {
+        for (platform::Window* window : call.services.shell().windows()) {
+            if (hidden->labels.contains(window->label()))
+                window->show();
+        }
+        hidden->labels.clear();
+        return nullptr;
     });
 }
 
-Outcome set_app_theme(const Invocation& call)
+Outcome set_app_theme(const Invocation& call, std::optional<ThemeArg> theme)
 {
-    auto theme = call.optional_arg<ThemeArg>("theme");
-    if (!theme)
-        return std::unexpected(std::move(theme.error()));
     std::optional<platform::Theme> chosen;
-    if (*theme)
-        chosen = (*theme)->theme;
-    return on_main(call, [chosen](platform::Shell& shell) {
-        for (platform::Window* window : shell.windows())
-            window->set_theme(chosen);
-    });
+    if (theme)
+        chosen = theme->theme;
+    for (platform::Window* window : call.services.shell().windows())
+        window->set_theme(chosen);
+    return nullptr;
 }
 
 // A Linux desktop has no dock icon to show or hide: the taskbar lists windows,
 // which the window module's set_skip_taskbar governs. Nothing changes, so the
 // focused window keeps the focus.
-Outcome set_dock_visibility(const Invocation& call)
+Outcome set_dock_visibility(const Invocation&, bool)
 {
-    auto visible = call.arg<bool>("visible");
-    if (!visible)
-        return std::unexpected(std::move(visible.error()));
     return nullptr;
 }
 
@@ -91,8 +73,8 @@ std::vector<Command> app_window_commands()
     return {
         app_hide(hidden),
         app_show(hidden),
-        answering("set_app_theme", set_app_theme),
-        answering("set_dock_visibility", set_dock_visibility),
+        answering("set_app_theme", RunsOn::main_thread, set_app_theme, optional_arg<ThemeArg>("theme")),
+        answering("set_dock_visibility", RunsOn::main_thread, set_dock_visibility, arg<bool>("visible")),
     };
 }
 

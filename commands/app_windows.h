@@ -3,7 +3,7 @@
 // The app module's commands that act on all windows at once: hiding and
 // showing the application, its theme, and its dock icon.
 
-#include "commands/module.h"
+#include "commands/answering.h"
 
 namespace pelmora::commands {
 

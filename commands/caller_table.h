@@ -3,7 +3,7 @@
 // The resource table that a command's results go into: the calling web view's.
 
 #include "bridge/resource_tables.h"
-#include "commands/module.h"
+#include "commands/answering.h"
 
 namespace pelmora::commands {
 

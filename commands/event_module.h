@@ -3,7 +3,7 @@
 // The `event` module: pages listen to events, stop listening, and emit events
 // to every listener or to the listeners of a target.
 
-#include "commands/module.h"
+#include "commands/answering.h"
 
 namespace pelmora::commands {
 

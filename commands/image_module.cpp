@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "bridge/services.h"
 #include "commands/answering.h"
 #include "commands/caller_table.h"
 #include "commands/image_resource.h"
@@ -18,28 +19,16 @@ std::string no_image_decoder_message(std::string_view operation)
 
 namespace {
 
-std::expected<std::shared_ptr<ImageResource>, std::string> image_named(const Invocation& call)
+std::expected<std::shared_ptr<ImageResource>, std::string> image_named(const Invocation& call, uint32_t rid)
 {
-    auto rid = call.arg<uint32_t>("rid");
-    if (!rid)
-        return std::unexpected(std::move(rid.error()));
-    return call.services.resources().get<ImageResource>(caller_table(call), *rid);
+    return call.services.resources().get<ImageResource>(caller_table(call), rid);
 }
 
 // The byte count is not checked against the size: an image that does not fit
 // fails where it is put to use (image_for_use).
-Outcome new_image(const Invocation& call)
+Outcome new_image(const Invocation& call, std::vector<uint8_t> rgba, uint32_t width, uint32_t height)
 {
-    auto rgba = call.arg<std::vector<uint8_t>>("rgba");
-    if (!rgba)
-        return std::unexpected(std::move(rgba.error()));
-    auto width = call.arg<uint32_t>("width");
-    if (!width)
-        return std::unexpected(std::move(width.error()));
-    auto height = call.arg<uint32_t>("height");
-    if (!height)
-        return std::unexpected(std::move(height.error()));
-    auto resource = std::make_shared<ImageResource>(RgbaImage { std::move(*rgba), *width, *height });
+    auto resource = std::make_shared<ImageResource>(RgbaImage { std::move(rgba), width, height });
     return call.services.resources().add(caller_table(call), std::move(resource));
 }
 
@@ -61,15 +50,18 @@ std::string byte_array_text(const std::vector<uint8_t>& bytes)
 
 void pixels(Invocation call)
 {
-    auto image = image_named(call);
+    auto rid = call.arg<uint32_t>("rid");
+    if (!rid)
+        return std::move(call.resolver).reject(std::move(rid.error()));
+    auto image = image_named(call, *rid);
     if (!image)
         return std::move(call.resolver).reject(std::move(image.error()));
     std::move(call.resolver).resolve_json_text(byte_array_text((*image)->image()->rgba));
 }
 
-Outcome size(const Invocation& call)
+Outcome size(const Invocation& call, uint32_t rid)
 {
-    auto image = image_named(call);
+    auto image = image_named(call, rid);
     if (!image)
         return std::unexpected(std::move(image.error()));
     const RgbaImage& pixels = *(*image)->image();
@@ -79,7 +71,7 @@ Outcome size(const Invocation& call)
 // Fails before any argument is read.
 Command undecodable(std::string_view name)
 {
-    return answering(name,
+    return answering(name, RunsOn::main_thread,
         [name](const Invocation&) -> Outcome { return std::unexpected(no_image_decoder_message(name)); });
 }
 
@@ -89,9 +81,11 @@ Module image_module()
 {
     return Module(std::string(image_module_name),
         {
-            answering("new", new_image),
-            Command { "rgba", pixels },
-            answering("size", size),
+            // Megabytes of numbers to read or write: off the main thread.
+            answering("new", RunsOn::worker, new_image, arg<std::vector<uint8_t>>("rgba"),
+                arg<uint32_t>("width"), arg<uint32_t>("height")),
+            Command { "rgba", RunsOn::worker, pixels },
+            answering("size", RunsOn::main_thread, size, arg<uint32_t>("rid")),
             undecodable("from_bytes"),
             undecodable("from_path"),
         });

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "bridge/main_thread.h"
+#include "bridge/services.h"
 #include "commands/answering.h"
 #include "commands/caller_table.h"
 #include "commands/menu_build.h"
@@ -73,12 +74,6 @@ constexpr std::initializer_list<MenuEntryKind> shortcut_kinds { MenuEntryKind::M
     MenuEntryKind::Icon };
 constexpr std::initializer_list<MenuEntryKind> icon_kinds { MenuEntryKind::Submenu, MenuEntryKind::Icon };
 
-// Runs `work` on the main thread and answers its value.
-template<typename Work> auto on_main_thread(const Invocation& call, Work work)
-{
-    return bridge::run_on_main(call.services.shell(), std::move(work));
-}
-
 // An entry handed back to the page under a new rid in its table.
 json::Value created(const Invocation& call, const EntryRef& entry)
 {
@@ -111,7 +106,7 @@ std::expected<std::vector<ItemDescription>, std::string> items_arg(const Invocat
 
 Command new_entry(Menus menus)
 {
-    return answering("new", [menus](const Invocation& call) -> Outcome {
+    return answering("new", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto kind = call.arg<MenuEntryKind>("kind");
         if (!kind)
             return failure(kind);
@@ -150,7 +145,7 @@ Outcome create_default(const Invocation& call)
 // index that `where` picks for the holder's current item count.
 template<typename Where> Command add_items(std::string_view name, Menus menus, Where where)
 {
-    return answering(name, [menus, where](const Invocation& call) -> Outcome {
+    return answering(name, RunsOn::main_thread, [menus, where](const Invocation& call) -> Outcome {
         auto holder = entry_arg(call, holders);
         if (!holder)
             return failure(holder);
@@ -165,7 +160,7 @@ template<typename Where> Command add_items(std::string_view name, Menus menus, W
         auto entries = build_items(*descriptions, context);
         if (!entries)
             return failure(entries);
-        auto added = on_main_thread(call,
+        auto added = bridge::run_on_main(call.services.shell(),
             [menus, holder = *holder, entries = std::move(*entries),
                 position = *position]() -> std::expected<void, std::string> {
                 for (const auto& entry : entries) {
@@ -209,7 +204,7 @@ std::expected<std::optional<size_t>, std::string> at_position(const Invocation& 
 
 Command remove(Menus menus)
 {
-    return answering("remove", [menus](const Invocation& call) -> Outcome {
+    return answering("remove", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto holder = entry_arg(call, holders);
         if (!holder)
             return failure(holder);
@@ -220,14 +215,15 @@ Command remove(Menus menus)
         auto entry = entry_named(call, rid, kind);
         if (!entry)
             return failure(entry);
-        auto removed = on_main_thread(call, [menus, holder = *holder, entry = *entry]() -> bool {
-            auto found = std::ranges::find(holder->items, entry);
-            if (found == holder->items.end())
-                return false;
-            holder->items.erase(found);
-            menus->show_menus();
-            return true;
-        });
+        auto removed
+            = bridge::run_on_main(call.services.shell(), [menus, holder = *holder, entry = *entry]() -> bool {
+                  auto found = std::ranges::find(holder->items, entry);
+                  if (found == holder->items.end())
+                      return false;
+                  holder->items.erase(found);
+                  menus->show_menus();
+                  return true;
+              });
         if (!removed)
             return failure(removed);
         if (!*removed)
@@ -238,21 +234,22 @@ Command remove(Menus menus)
 
 Command remove_at(Menus menus)
 {
-    return answering("remove_at", [menus](const Invocation& call) -> Outcome {
+    return answering("remove_at", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto holder = entry_arg(call, holders);
         if (!holder)
             return failure(holder);
         auto position = call.arg<uint64_t>("position");
         if (!position)
             return failure(position);
-        auto removed = on_main_thread(call, [menus, holder = *holder, position = *position]() -> EntryRef {
-            if (position >= holder->items.size())
-                return nullptr;
-            EntryRef entry = holder->items[position];
-            holder->items.erase(holder->items.begin() + static_cast<std::ptrdiff_t>(position));
-            menus->show_menus();
-            return entry;
-        });
+        auto removed = bridge::run_on_main(
+            call.services.shell(), [menus, holder = *holder, position = *position]() -> EntryRef {
+                if (position >= holder->items.size())
+                    return nullptr;
+                EntryRef entry = holder->items[position];
+                holder->items.erase(holder->items.begin() + static_cast<std::ptrdiff_t>(position));
+                menus->show_menus();
+                return entry;
+            });
         if (!removed)
             return failure(removed);
         if (!*removed)
@@ -266,7 +263,7 @@ Outcome items(const Invocation& call)
     auto holder = entry_arg(call, holders);
     if (!holder)
         return failure(holder);
-    auto entries = on_main_thread(call, [holder = *holder] { return holder->items; });
+    auto entries = bridge::run_on_main(call.services.shell(), [holder = *holder] { return holder->items; });
     if (!entries)
         return failure(entries);
     json::Value references = json::Value::array();
@@ -283,11 +280,12 @@ Outcome get(const Invocation& call)
     auto id = call.arg<std::string>("id");
     if (!id)
         return failure(id);
-    auto found = on_main_thread(call, [holder = *holder, id = std::move(*id)]() -> EntryRef {
-        auto match
-            = std::ranges::find_if(holder->items, [&id](const EntryRef& entry) { return entry->id == id; });
-        return match == holder->items.end() ? nullptr : *match;
-    });
+    auto found
+        = bridge::run_on_main(call.services.shell(), [holder = *holder, id = std::move(*id)]() -> EntryRef {
+              auto match = std::ranges::find_if(
+                  holder->items, [&id](const EntryRef& entry) { return entry->id == id; });
+              return match == holder->items.end() ? nullptr : *match;
+          });
     if (!found)
         return failure(found);
     if (!*found)
@@ -306,7 +304,9 @@ std::expected<std::string, std::string> window_arg(const Invocation& call)
 
 Command popup(Menus menus)
 {
-    return answering("popup", [menus](const Invocation& call) -> Outcome {
+    // A context menu may run a loop of its own while it is open: out of the
+    // engine's handler of the call.
+    return answering("popup", RunsOn::main_loop, [menus](const Invocation& call) -> Outcome {
         auto holder = entry_arg(call, holders);
         if (!holder)
             return failure(holder);
@@ -316,28 +316,25 @@ Command popup(Menus menus)
         auto at = call.optional_arg<Position>("at");
         if (!at)
             return failure(at);
-        platform::Shell& shell = call.services.shell();
-        return on_main(
-            call, [&shell, menus, holder = *holder, label = std::move(*label), at = *at]() -> Outcome {
-                platform::Window* window = find_window(shell, label);
-                if (!window)
-                    return std::unexpected(std::string(window_not_found_message));
-                std::optional<platform::LogicalPosition> place;
-                if (at)
-                    place = to_logical(*at, window->scale_factor());
-                menus->popup(*window, holder, place);
-                return nullptr;
-            });
+        platform::Window* window = find_window(call.services.shell(), *label);
+        if (!window)
+            return std::unexpected(std::string(window_not_found_message));
+        std::optional<platform::LogicalPosition> place;
+        if (*at)
+            place = to_logical(**at, window->scale_factor());
+        menus->popup(*window, *holder, place);
+        return nullptr;
     });
 }
 
 Command set_as_app_menu(Menus menus)
 {
-    return answering("set_as_app_menu", [menus](const Invocation& call) -> Outcome {
+    return answering("set_as_app_menu", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto menu = entry_of_kind(call, MenuEntryKind::Menu);
         if (!menu)
             return failure(menu);
-        auto replaced = on_main_thread(call, [menus, menu = *menu] { return menus->replace_app_menu(menu); });
+        auto replaced = bridge::run_on_main(
+            call.services.shell(), [menus, menu = *menu] { return menus->replace_app_menu(menu); });
         if (!replaced)
             return failure(replaced);
         if (!*replaced)
@@ -348,7 +345,7 @@ Command set_as_app_menu(Menus menus)
 
 Command set_as_window_menu(Menus menus)
 {
-    return answering("set_as_window_menu", [menus](const Invocation& call) -> Outcome {
+    return answering("set_as_window_menu", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto menu = entry_of_kind(call, MenuEntryKind::Menu);
         if (!menu)
             return failure(menu);
@@ -356,7 +353,7 @@ Command set_as_window_menu(Menus menus)
         if (!label)
             return failure(label);
         platform::Shell& shell = call.services.shell();
-        auto replaced = on_main_thread(call,
+        auto replaced = bridge::run_on_main(call.services.shell(),
             [&shell, menus, menu = *menu,
                 label = std::move(*label)]() -> std::expected<EntryRef, std::string> {
                 if (!find_window(shell, label))
@@ -377,11 +374,12 @@ Command set_as_window_menu(Menus menus)
 template<typename Read>
 Command reading(std::string_view name, std::initializer_list<MenuEntryKind> accepted, Read read)
 {
-    return answering(name, [accepted, read](const Invocation& call) -> Outcome {
+    return answering(name, RunsOn::main_thread, [accepted, read](const Invocation& call) -> Outcome {
         auto entry = entry_arg(call, accepted);
         if (!entry)
             return failure(entry);
-        auto value = on_main_thread(call, [entry = *entry, read] { return json::Value(read(*entry)); });
+        auto value = bridge::run_on_main(
+            call.services.shell(), [entry = *entry, read] { return json::Value(read(*entry)); });
         if (!value)
             return failure(value);
         return std::move(*value);
@@ -392,10 +390,11 @@ Command reading(std::string_view name, std::initializer_list<MenuEntryKind> acce
 template<typename Change>
 Outcome change_entry(const Invocation& call, const Menus& menus, EntryRef entry, Change change)
 {
-    auto done = on_main_thread(call, [menus, entry = std::move(entry), change = std::move(change)] {
-        change(*entry);
-        menus->show_menus();
-    });
+    auto done = bridge::run_on_main(
+        call.services.shell(), [menus, entry = std::move(entry), change = std::move(change)] {
+            change(*entry);
+            menus->show_menus();
+        });
     if (!done)
         return failure(done);
     return nullptr;
@@ -407,21 +406,22 @@ template<typename T, typename Change>
 Command changing(std::string_view name, Menus menus, std::initializer_list<MenuEntryKind> accepted,
     std::string_view key, Change change)
 {
-    return answering(name, [menus, accepted, key, change](const Invocation& call) -> Outcome {
-        auto entry = entry_arg(call, accepted);
-        if (!entry)
-            return failure(entry);
-        auto value = call.arg<T>(key);
-        if (!value)
-            return failure(value);
-        return change_entry(call, menus, *entry,
-            [value = std::move(*value), change](MenuEntry& changed) { change(changed, value); });
-    });
+    return answering(
+        name, RunsOn::main_thread, [menus, accepted, key, change](const Invocation& call) -> Outcome {
+            auto entry = entry_arg(call, accepted);
+            if (!entry)
+                return failure(entry);
+            auto value = call.arg<T>(key);
+            if (!value)
+                return failure(value);
+            return change_entry(call, menus, *entry,
+                [value = std::move(*value), change](MenuEntry& changed) { change(changed, value); });
+        });
 }
 
 Command set_accelerator(Menus menus)
 {
-    return answering("set_accelerator", [menus](const Invocation& call) -> Outcome {
+    return answering("set_accelerator", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto entry = entry_arg(call, shortcut_kinds);
         if (!entry)
             return failure(entry);
@@ -443,7 +443,7 @@ Command set_accelerator(Menus menus)
 
 Command set_icon(Menus menus)
 {
-    return answering("set_icon", [menus](const Invocation& call) -> Outcome {
+    return answering("set_icon", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto entry = entry_arg(call, icon_kinds);
         if (!entry)
             return failure(entry);
@@ -468,7 +468,7 @@ Outcome is_checked(const Invocation& call)
     auto entry = entry_of_kind(call, MenuEntryKind::Check);
     if (!entry)
         return failure(entry);
-    auto checked = on_main_thread(call, [entry = *entry] { return entry->checked; });
+    auto checked = bridge::run_on_main(call.services.shell(), [entry = *entry] { return entry->checked; });
     if (!checked)
         return failure(checked);
     return *checked;
@@ -476,7 +476,7 @@ Outcome is_checked(const Invocation& call)
 
 Command set_checked(Menus menus)
 {
-    return answering("set_checked", [menus](const Invocation& call) -> Outcome {
+    return answering("set_checked", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto entry = entry_of_kind(call, MenuEntryKind::Check);
         if (!entry)
             return failure(entry);
@@ -491,12 +491,12 @@ Command set_checked(Menus menus)
 // Registers a submenu as the application's window or help menu.
 template<typename Register> Command registering(std::string_view name, Register register_submenu)
 {
-    return answering(name, [register_submenu](const Invocation& call) -> Outcome {
+    return answering(name, RunsOn::main_thread, [register_submenu](const Invocation& call) -> Outcome {
         auto submenu = entry_of_kind(call, MenuEntryKind::Submenu);
         if (!submenu)
             return failure(submenu);
-        auto done
-            = on_main_thread(call, [submenu = *submenu, register_submenu] { register_submenu(submenu); });
+        auto done = bridge::run_on_main(
+            call.services.shell(), [submenu = *submenu, register_submenu] { register_submenu(submenu); });
         if (!done)
             return failure(done);
         return nullptr;
@@ -510,14 +510,14 @@ Module menu_module(std::shared_ptr<MenuState> menus)
     return Module(std::string(menu_module_name),
         {
             new_entry(menus),
-            answering("create_default", create_default),
+            answering("create_default", RunsOn::main_thread, create_default),
             add_items("append", menus, at_end),
             add_items("prepend", menus, at_start),
             add_items("insert", menus, at_position),
             remove(menus),
             remove_at(menus),
-            answering("items", items),
-            answering("get", get),
+            answering("items", RunsOn::main_thread, items),
+            answering("get", RunsOn::main_thread, get),
             popup(menus),
             set_as_app_menu(menus),
             set_as_window_menu(menus),
@@ -529,7 +529,7 @@ Module menu_module(std::shared_ptr<MenuState> menus)
                 [](MenuEntry& entry, bool enabled) { entry.enabled = enabled; }),
             set_accelerator(menus),
             set_icon(menus),
-            answering("is_checked", is_checked),
+            answering("is_checked", RunsOn::main_thread, is_checked),
             set_checked(menus),
             registering("set_as_windows_menu_for_nsapp",
                 [menus](const EntryRef& submenu) { menus->set_windows_menu(submenu); }),

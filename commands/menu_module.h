@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "commands/answering.h"
 #include "commands/menu_state.h"
-#include "commands/module.h"
 
 namespace pelmora::commands {
 

@@ -21,25 +21,23 @@ Outcome outcome_of(std::expected<std::string, std::string> result)
 }
 
 // A command on the one string argument `path`.
+// Text operations only: they run on the main thread.
 template<typename Operation> Command on_path(std::string_view name, Operation operation)
 {
-    return answering(name, [operation](const Invocation& call) -> Outcome {
-        auto path = call.arg<std::string>("path");
-        if (!path)
-            return std::unexpected(std::move(path.error()));
-        return operation(*path);
-    });
+    return answering(
+        name, RunsOn::main_thread,
+        [operation](const Invocation&, const std::string& path) -> Outcome { return operation(path); },
+        arg<std::string>("path"));
 }
 
 // A command on the string array argument `paths`.
 template<typename Operation> Command on_paths(std::string_view name, Operation operation)
 {
-    return answering(name, [operation](const Invocation& call) -> Outcome {
-        auto paths = call.arg<std::vector<std::string>>("paths");
-        if (!paths)
-            return std::unexpected(std::move(paths.error()));
-        return operation(*paths);
-    });
+    return answering(
+        name, RunsOn::main_thread,
+        [operation](
+            const Invocation&, const std::vector<std::string>& paths) -> Outcome { return operation(paths); },
+        arg<std::vector<std::string>>("paths"));
 }
 
 } // namespace
@@ -48,19 +46,17 @@ Module path_module(EnvironmentSource environment)
 {
     // The number is checked while the argument is read, so a number outside 1 to
     // 23 is an argument error that names `directory`.
-    auto resolve_directory = [environment = std::move(environment)](const Invocation& call) -> Outcome {
-        auto directory = call.arg<path::BaseDirectory>("directory");
-        if (!directory)
-            return std::unexpected(std::move(directory.error()));
-        auto relative = call.optional_arg<std::string>("path");
-        if (!relative)
-            return std::unexpected(std::move(relative.error()));
-        return outcome_of(path::resolve_directory(*directory, *relative, environment(), config::identifier));
+    auto resolve_directory
+        = [environment = std::move(environment)](const Invocation&, path::BaseDirectory directory,
+              const std::optional<std::string>& relative) -> Outcome {
+        return outcome_of(path::resolve_directory(directory, relative, environment(), config::identifier));
     };
 
     return Module(std::string(path_module_name),
         {
-            answering("resolve_directory", std::move(resolve_directory)),
+            // Reads the user's directory settings file: on a worker.
+            answering("resolve_directory", RunsOn::worker, std::move(resolve_directory),
+                arg<path::BaseDirectory>("directory"), optional_arg<std::string>("path")),
             on_paths("resolve",
                 [](const std::vector<std::string>& paths) -> Outcome {
                     auto current = path::current_directory();
@@ -73,16 +69,12 @@ Module path_module(EnvironmentSource environment)
                 "join", [](const std::vector<std::string>& paths) -> Outcome { return path::join(paths); }),
             on_path("dirname", [](const std::string& p) { return outcome_of(path::dirname(p)); }),
             on_path("extname", [](const std::string& p) { return outcome_of(path::extname(p)); }),
-            answering("basename",
-                [](const Invocation& call) -> Outcome {
-                    auto p = call.arg<std::string>("path");
-                    if (!p)
-                        return std::unexpected(std::move(p.error()));
-                    auto ext = call.optional_arg<std::string>("ext");
-                    if (!ext)
-                        return std::unexpected(std::move(ext.error()));
-                    return outcome_of(path::basename(*p, *ext));
-                }),
+            answering(
+                "basename", RunsOn::main_thread,
+                [](const Invocation&, const std::string& p, const std::optional<std::string>& ext) {
+                    return outcome_of(path::basename(p, ext));
+                },
+                arg<std::string>("path"), optional_arg<std::string>("ext")),
             on_path("is_absolute", [](const std::string& p) -> Outcome { return path::is_absolute(p); }),
         });
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "commands/module.h"
+#include "commands/answering.h"
 #include "commands/path_ops_base_directory.h"
 
 namespace pelmora::commands {

@@ -2,18 +2,16 @@
 
 #include <cstdint>
 
+#include "bridge/services.h"
 #include "commands/answering.h"
 
 namespace pelmora::commands {
 
 namespace {
 
-Outcome close(const Invocation& call)
+Outcome close(const Invocation& call, uint32_t rid)
 {
-    auto rid = call.arg<uint32_t>("rid");
-    if (!rid)
-        return std::unexpected(std::move(rid.error()));
-    if (auto closed = call.services.resources().close(call.webview_label, call.window_label, *rid); !closed)
+    if (auto closed = call.services.resources().close(call.webview_label, call.window_label, rid); !closed)
         return std::unexpected(std::move(closed.error()));
     return nullptr;
 }
@@ -22,7 +20,8 @@ Outcome close(const Invocation& call)
 
 Module resources_module()
 {
-    return Module(std::string(resources_module_name), { answering("close", close) });
+    return Module(std::string(resources_module_name),
+        { answering("close", RunsOn::main_thread, close, arg<uint32_t>("rid")) });
 }
 
 } // namespace pelmora::commands

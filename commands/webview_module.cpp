@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "bridge/services.h"
 #include "commands/shapes.h"
 #include "commands/window_record.h"
 #include "commands/window_target.h"
@@ -14,10 +15,11 @@ namespace pelmora::commands {
 namespace {
 
 // A command that does `act` to the target web view and answers null.
-template<typename Act> Command webview_action(std::string_view name, Act act)
+template<typename Act>
+Command webview_action(std::string_view name, Act act, RunsOn runs_on = RunsOn::main_thread)
 {
-    return answering(name, [act](const Invocation& call) {
-        return on_target_webview(call, [act](platform::WebView& webview) -> Outcome {
+    return answering(name, runs_on, [act](const Invocation& call) {
+        return on_target_webview(call, [&act](platform::WebView& webview) -> Outcome {
             act(webview);
             return nullptr;
         });
@@ -26,48 +28,32 @@ template<typename Act> Command webview_action(std::string_view name, Act act)
 
 template<typename Read> Command webview_query(std::string_view name, Read read)
 {
-    return answering(name, [read](const Invocation& call) {
+    return answering(name, RunsOn::main_thread, [read](const Invocation& call) {
         return on_target_webview(
-            call, [read](platform::WebView& webview) -> Outcome { return read(webview); });
+            call, [&read](platform::WebView& webview) -> Outcome { return read(webview); });
     });
 }
 
 // A setter reads `value` as T (std::optional<T> where null is allowed) and
-// hands it to `apply(webview, value)` on the main thread; `apply` may fail.
-template<typename T, bool Nullable, typename Apply> Command webview_setter(std::string_view name, Apply apply)
+// hands it to `apply(webview, value)`; `apply` may fail.
+template<typename T, typename Apply> Command webview_setter(std::string_view name, Apply apply)
 {
-    return answering(name, [apply](const Invocation& call) -> Outcome {
-        std::expected<std::optional<T>, std::string> value;
-        if constexpr (Nullable) {
-            value = call.optional_arg<T>("value");
-        } else if (auto given = call.arg<T>("value")) {
-            value = std::move(*given);
-        } else {
-            value = std::unexpected(std::move(given.error()));
-        }
-        if (!value)
-            return std::unexpected(std::move(value.error()));
-        return on_target_webview(
-            call, [apply, value = std::move(*value)](platform::WebView& webview) -> Outcome {
-                if constexpr (Nullable)
-                    return apply(webview, value);
-                else
-                    return apply(webview, *value);
-            });
-    });
+    return answering(
+        name, RunsOn::main_thread,
+        [apply](const Invocation& call, const T& value) -> Outcome {
+            return on_target_webview(call, [&](platform::WebView& webview) { return apply(webview, value); });
+        },
+        arg_for<T>("value"));
 }
 
 Outcome get_all_webviews(const Invocation& call)
 {
-    platform::Shell& shell = call.services.shell();
-    return on_main(call, [&shell]() -> Outcome {
-        json::Value entries = json::Value::array();
-        for (platform::Window* window : shell.windows()) {
-            for (platform::WebView* webview : window->webviews())
-                entries.push_back({ { "window_label", window->label() }, { "label", webview->label() } });
-        }
-        return entries;
-    });
+    json::Value entries = json::Value::array();
+    for (platform::Window* window : call.services.shell().windows()) {
+        for (platform::WebView* webview : window->webviews())
+            entries.push_back({ { "window_label", window->label() }, { "label", webview->label() } });
+    }
+    return entries;
 }
 
 // A window made together with its one web view (by the settings at start or by
@@ -79,13 +65,10 @@ bool made_with_its_webview(platform::Window& window)
         window.webviews(), [&](platform::WebView* webview) { return webview->label() == window.label(); });
 }
 
-Outcome reparent(const Invocation& call)
+Outcome reparent(const Invocation& call, const std::string& into)
 {
-    auto into = call.arg<std::string>("window");
-    if (!into)
-        return std::unexpected(std::move(into.error()));
     platform::Shell& shell = call.services.shell();
-    return on_target_webview(call, [&shell, into = std::move(*into)](platform::WebView& webview) -> Outcome {
+    return on_target_webview(call, [&](platform::WebView& webview) -> Outcome {
         platform::Window* target = find_window(shell, into);
         if (!target)
             return std::unexpected(std::string(window_not_found_message));
@@ -110,44 +93,49 @@ Outcome set_zoom(platform::WebView& webview, double factor)
 Module webview_module()
 {
     std::vector<Command> commands {
-        answering("get_all_webviews", get_all_webviews),
+        answering("get_all_webviews", RunsOn::main_thread, get_all_webviews),
         webview_query("webview_position", [](platform::WebView& v) { return write_point(v.position()); }),
         webview_query("webview_size", [](platform::WebView& v) { return write_extent(v.size()); }),
-        webview_setter<Position, false>("set_webview_position",
+        webview_setter<Position>("set_webview_position",
             [](platform::WebView& v, const Position& position) -> Outcome {
                 v.set_position(to_logical(position, v.window().scale_factor()));
                 return nullptr;
             }),
-        webview_setter<Size, false>("set_webview_size",
+        webview_setter<Size>("set_webview_size",
             [](platform::WebView& v, const Size& size) -> Outcome {
                 v.set_size(to_logical(size, v.window().scale_factor()));
                 return nullptr;
             }),
-        webview_setter<bool, false>("set_webview_auto_resize",
+        webview_setter<bool>("set_webview_auto_resize",
             [](platform::WebView& v, bool value) -> Outcome {
                 v.set_auto_resize(value);
                 return nullptr;
             }),
         webview_action("set_webview_focus", [](platform::WebView& v) { v.focus(); }),
-        webview_setter<double, false>("set_webview_zoom", set_zoom),
-        webview_setter<platform::Rgba, true>("set_webview_background_color",
+        webview_setter<double>("set_webview_zoom", set_zoom),
+        webview_setter<std::optional<platform::Rgba>>("set_webview_background_color",
             [](platform::WebView& v, const std::optional<platform::Rgba>& color) -> Outcome {
                 v.set_background_color(color);
                 return nullptr;
             }),
         webview_action("webview_show", [](platform::WebView& v) { v.show(); }),
         webview_action("webview_hide", [](platform::WebView& v) { v.hide(); }),
-        // Nothing may touch the web view after it is closed.
-        webview_action("webview_close", [](platform::WebView& v) { v.close(); }),
+        // Nothing may touch the web view after it is closed, and the engine's
+        // handler of the call may be the web view's own: out of it.
+        webview_action(
+            "webview_close", [](platform::WebView& v) { v.close(); }, RunsOn::main_loop),
         webview_action("clear_all_browsing_data", [](platform::WebView& v) { v.clear_browsing_data(); }),
-        webview_action("print", [](platform::WebView& v) { v.print(); }),
-        answering("reparent", reparent),
-        answering(
-            "create_webview_window", [](const Invocation& call) { return create_from_options(call, true); }),
-        Command { "create_webview",
-            [](Invocation call) {
-                std::move(call.resolver).reject(std::string(create_webview_unavailable_message));
-            } },
+        // The print dialog may run a loop of its own: not inside the engine's handler.
+        webview_action(
+            "print", [](platform::WebView& v) { v.print(); }, RunsOn::main_loop),
+        // Moves the web view, which may be the caller, out of its window.
+        answering("reparent", RunsOn::main_loop, reparent, arg<std::string>("window")),
+        answering("create_webview_window", RunsOn::main_thread,
+            [](const Invocation& call) { return create_from_options(call, true); }),
+        answering("create_webview", RunsOn::main_thread,
+            [](const Invocation&) -> Outcome {
+                return std::unexpected(std::string(create_webview_unavailable_message));
+            }),
     };
     return Module(std::string(webview_module_name), std::move(commands));
 }

@@ -10,10 +10,11 @@ namespace pelmora::commands {
 namespace {
 
 // A command that does `act` to the target window and answers null.
-template<typename Act> Command window_action(std::string_view name, Act act)
+template<typename Act>
+Command window_action(std::string_view name, Act act, RunsOn runs_on = RunsOn::main_thread)
 {
-    return answering(name, [act](const Invocation& call) {
-        return on_target_window(call, [act](platform::Window& window) -> Outcome {
+    return answering(name, runs_on, [act](const Invocation& call) {
+        return on_target_window(call, [&act](platform::Window& window) -> Outcome {
             act(window);
             return nullptr;
         });
@@ -71,15 +72,15 @@ constexpr std::array<Switch, 18> switches { {
 
 Command switch_command(const Switch& entry)
 {
-    return answering(entry.name, [apply = entry.apply](const Invocation& call) -> Outcome {
-        auto value = call.arg<bool>("value");
-        if (!value)
-            return std::unexpected(std::move(value.error()));
-        return on_target_window(call, [apply, value = *value](platform::Window& window) -> Outcome {
-            (window.*apply)(value);
-            return nullptr;
-        });
-    });
+    return answering(
+        entry.name, RunsOn::main_thread,
+        [apply = entry.apply](const Invocation& call, bool value) -> Outcome {
+            return on_target_window(call, [&](platform::Window& window) -> Outcome {
+                (window.*apply)(value);
+                return nullptr;
+            });
+        },
+        arg<bool>("value"));
 }
 
 } // namespace
@@ -105,9 +106,12 @@ std::vector<Command> window_action_commands()
         window_action("set_focus", [](platform::Window& w) { w.set_focus(); }),
         window_action("start_dragging", [](platform::Window& w) { w.start_dragging(); }),
         // The close request may destroy the window before it returns: nothing
-        // may touch it afterwards.
-        window_action("close", [](platform::Window& w) { w.request_close(); }),
-        window_action("destroy", [](platform::Window& w) { w.destroy(); }),
+        // may touch it afterwards. Both may destroy the calling web view, so
+        // they run out of the engine's handler of the call.
+        window_action(
+            "close", [](platform::Window& w) { w.request_close(); }, RunsOn::main_loop),
+        window_action(
+            "destroy", [](platform::Window& w) { w.destroy(); }, RunsOn::main_loop),
     };
     for (const Switch& entry : switches)
         commands.push_back(switch_command(entry));

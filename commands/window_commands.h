@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "commands/module.h"
+#include "commands/answering.h"
 
 namespace pelmora::commands {
 

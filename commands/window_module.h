@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "commands/module.h"
+#include "commands/answering.h"
 
 namespace pelmora::commands {
 

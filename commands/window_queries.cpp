@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "bridge/services.h"
 #include "commands/shapes.h"
 #include "commands/window_commands.h"
 #include "commands/window_target.h"
@@ -36,18 +37,17 @@ constexpr std::array<StateQuery, 12> state_queries { {
 // A command that answers what `read` makes of the target window.
 template<typename Read> Command window_query(std::string_view name, Read read)
 {
-    return answering(name, [read](const Invocation& call) {
-        return on_target_window(call, [read](platform::Window& window) -> Outcome { return read(window); });
+    return answering(name, RunsOn::main_thread, [read](const Invocation& call) {
+        return on_target_window(call, [&read](platform::Window& window) -> Outcome { return read(window); });
     });
 }
 
 // Monitor queries need an open target window too, though most do not use it.
 template<typename Read> Command monitor_query(std::string_view name, Read read)
 {
-    return answering(name, [read](const Invocation& call) {
+    return answering(name, RunsOn::main_thread, [read](const Invocation& call) {
         platform::Shell& shell = call.services.shell();
-        return on_target_window(
-            call, [read, &shell](platform::Window& window) { return read(shell, window); });
+        return on_target_window(call, [&](platform::Window& window) { return read(shell, window); });
     });
 }
 
@@ -63,16 +63,10 @@ bool contains(const platform::MonitorInfo& monitor, double x, double y)
     return x >= left && x < left + monitor.size.width && y >= top && y < top + monitor.size.height;
 }
 
-Outcome monitor_from_point(const Invocation& call)
+Outcome monitor_from_point(const Invocation& call, double x, double y)
 {
-    auto x = call.arg<double>("x");
-    if (!x)
-        return std::unexpected(std::move(x.error()));
-    auto y = call.arg<double>("y");
-    if (!y)
-        return std::unexpected(std::move(y.error()));
     platform::Shell& shell = call.services.shell();
-    return on_target_window(call, [&shell, x = *x, y = *y](platform::Window&) -> Outcome {
+    return on_target_window(call, [&](platform::Window&) -> Outcome {
         auto monitors = shell.monitors();
         // A running display has at least one monitor: none means the list could not be read.
         if (monitors.empty())
@@ -85,13 +79,10 @@ Outcome monitor_from_point(const Invocation& call)
 
 Outcome get_all_windows(const Invocation& call)
 {
-    platform::Shell& shell = call.services.shell();
-    return on_main(call, [&shell]() -> Outcome {
-        json::Value labels = json::Value::array();
-        for (platform::Window* window : shell.windows())
-            labels.push_back(window->label());
-        return labels;
-    });
+    json::Value labels = json::Value::array();
+    for (platform::Window* window : call.services.shell().windows())
+        labels.push_back(window->label());
+    return labels;
 }
 
 } // namespace
@@ -134,7 +125,8 @@ std::vector<Command> window_query_commands()
                 all.push_back(write_monitor(monitor));
             return all;
         }));
-    commands.push_back(answering("monitor_from_point", monitor_from_point));
+    commands.push_back(answering(
+        "monitor_from_point", RunsOn::main_thread, monitor_from_point, arg<double>("x"), arg<double>("y")));
     commands.push_back(
         monitor_query("cursor_position", [](platform::Shell& shell, platform::Window&) -> Outcome {
             auto position = shell.cursor_position();
@@ -142,7 +134,7 @@ std::vector<Command> window_query_commands()
                 return std::unexpected(std::string(cursor_failed_message));
             return write_point(*position);
         }));
-    commands.push_back(answering("get_all_windows", get_all_windows));
+    commands.push_back(answering("get_all_windows", RunsOn::main_thread, get_all_windows));
     return commands;
 }
 

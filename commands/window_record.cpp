@@ -1,6 +1,7 @@
 #include "commands/window_record.h"
 
 #include "bridge/arguments.h"
+#include "bridge/services.h"
 #include "commands/window_target.h"
 #include "config/window_config_reader.h"
 
@@ -33,18 +34,13 @@ Outcome create_from_options(const Invocation& call, bool with_webview)
     bridge::WindowMaker* maker = call.services.window_maker();
     if (!maker)
         return std::unexpected(std::string(no_window_maker_message));
-    return on_main(call, [maker, with_webview, record = std::move(*record)]() -> Outcome {
-        std::expected<void, std::string> made;
-        if (with_webview) {
-            if (auto webview = maker->create_webview_window(record); !webview)
-                made = std::unexpected(std::move(webview.error()));
-        } else if (auto window = maker->create_window(record); !window) {
-            made = std::unexpected(std::move(window.error()));
-        }
-        if (!made)
-            return std::unexpected(std::move(made.error()));
-        return nullptr;
-    });
+    if (with_webview) {
+        if (auto webview = maker->create_webview_window(*record); !webview)
+            return std::unexpected(std::move(webview.error()));
+    } else if (auto window = maker->create_window(*record); !window) {
+        return std::unexpected(std::move(window.error()));
+    }
+    return nullptr;
 }
 
 } // namespace pelmora::commands

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "bridge/services.h"
 #include "commands/caller_table.h"
 #include "commands/image_resource.h"
 #include "commands/shapes.h"
@@ -21,41 +22,27 @@ static_assert(
 static_assert(static_cast<int>(ResizeEdge::West) == static_cast<int>(platform::ResizeEdge::West));
 static_assert(static_cast<int>(ProgressStatus::Error) == static_cast<int>(platform::ProgressStatus::Error));
 
-template<typename T> constexpr bool is_optional = false;
-template<typename T> constexpr bool is_optional<std::optional<T>> = true;
-
 // The largest content extent given where a record bounds only the other
 // dimension: far beyond any display, small enough for any toolkit.
 constexpr double unbounded_extent = 1'000'000;
 
 // A setter reads `value` as T (std::optional<T> where null is allowed) and hands
-// it to `apply(window, value)` on the main thread.
+// it to `apply(window, value)`, or to `apply(shell, value)` for what belongs to
+// the application (the launcher icon), though the call still names a window.
 template<typename T, typename Apply> Command setter(std::string_view name, Apply apply)
 {
-    return answering(name, [apply](const Invocation& call) -> Outcome {
-        auto value = call.arg<T>("value");
-        if (!value)
-            return std::unexpected(std::move(value.error()));
-        return on_target_window(
-            call, [apply, value = std::move(*value)](platform::Window& window) -> Outcome {
-                apply(window, value);
+    return answering(
+        name, RunsOn::main_thread,
+        [apply](const Invocation& call, const T& value) -> Outcome {
+            return on_target_window(call, [&](platform::Window& window) -> Outcome {
+                if constexpr (std::is_invocable_v<const Apply&, platform::Shell&, const T&>)
+                    apply(call.services.shell(), value);
+                else
+                    apply(window, value);
                 return nullptr;
             });
-    });
-}
-
-template<typename T, typename Apply> Command nullable_setter(std::string_view name, Apply apply)
-{
-    return answering(name, [apply](const Invocation& call) -> Outcome {
-        auto value = call.optional_arg<T>("value");
-        if (!value)
-            return std::unexpected(std::move(value.error()));
-        return on_target_window(
-            call, [apply, value = std::move(*value)](platform::Window& window) -> Outcome {
-                apply(window, value);
-                return nullptr;
-            });
-    });
+        },
+        arg_for<T>("value"));
 }
 
 std::optional<platform::LogicalSize> logical_bound(const std::optional<Size>& size, double scale)
@@ -113,38 +100,14 @@ void set_effects(platform::Window& window, const std::optional<EffectsArg>& effe
     window.set_material(applied);
 }
 
-Outcome set_icon(const Invocation& call)
+Outcome set_icon(const Invocation& call, ImageArg value)
 {
-    auto value = call.arg<ImageArg>("value");
-    if (!value)
-        return std::unexpected(std::move(value.error()));
-    auto image = image_for_use(std::move(*value), call.services.resources(), caller_table(call));
+    auto image = image_for_use(std::move(value), call.services.resources(), caller_table(call));
     if (!image)
         return std::unexpected(std::move(image.error()));
-    return on_target_window(call, [image = std::move(*image)](platform::Window& window) -> Outcome {
-        window.set_icon(image->view());
+    return on_target_window(call, [&](platform::Window& window) -> Outcome {
+        window.set_icon((*image)->view());
         return nullptr;
-    });
-}
-
-// The launcher icon belongs to the application, but the call still names a
-// window. The value is read as T (std::optional<T> where null is allowed).
-template<typename T, typename Apply> Command launcher_setter(std::string_view name, Apply apply)
-{
-    return answering(name, [apply](const Invocation& call) -> Outcome {
-        std::expected<T, std::string> value;
-        if constexpr (is_optional<T>)
-            value = call.optional_arg<typename T::value_type>("value");
-        else
-            value = call.arg<T>("value");
-        if (!value)
-            return std::unexpected(std::move(value.error()));
-        platform::Shell& shell = call.services.shell();
-        return on_target_window(
-            call, [apply, &shell, value = std::move(*value)](platform::Window&) -> Outcome {
-                apply(shell, value);
-                return nullptr;
-            });
     });
 }
 
@@ -168,11 +131,11 @@ std::vector<Command> window_setter_commands()
             [](platform::Window& w, const Size& size) {
                 w.set_inner_size(to_logical(size, w.scale_factor()));
             }),
-        nullable_setter<Size>("set_min_size",
+        setter<std::optional<Size>>("set_min_size",
             [](platform::Window& w, const std::optional<Size>& size) {
                 w.set_min_inner_size(logical_bound(size, w.scale_factor()));
             }),
-        nullable_setter<Size>("set_max_size",
+        setter<std::optional<Size>>("set_max_size",
             [](platform::Window& w, const std::optional<Size>& size) {
                 w.set_max_inner_size(logical_bound(size, w.scale_factor()));
             }),
@@ -189,11 +152,11 @@ std::vector<Command> window_setter_commands()
             [](platform::Window& w, CursorName cursor) {
                 w.set_cursor_icon(std::string(css_cursor_name(cursor)));
             }),
-        nullable_setter<ThemeArg>("set_theme",
+        setter<std::optional<ThemeArg>>("set_theme",
             [](platform::Window& w, const std::optional<ThemeArg>& theme) {
                 w.set_theme(theme ? std::optional(theme->theme) : std::nullopt);
             }),
-        nullable_setter<platform::Rgba>("set_background_color",
+        setter<std::optional<platform::Rgba>>("set_background_color",
             [](platform::Window& w, const std::optional<platform::Rgba>& color) {
                 w.set_background_color(color);
             }),
@@ -201,10 +164,10 @@ std::vector<Command> window_setter_commands()
             [](platform::Window& w, const TitleBarArg& style) {
                 w.set_title_bar_style(title_bar_style(style.mode));
             }),
-        nullable_setter<EffectsArg>("set_effects", set_effects),
-        answering("set_icon", set_icon),
+        setter<std::optional<EffectsArg>>("set_effects", set_effects),
+        answering("set_icon", RunsOn::main_thread, set_icon, arg<ImageArg>("value")),
         // Null asks for nothing.
-        nullable_setter<AttentionRequest>("request_user_attention",
+        setter<std::optional<AttentionRequest>>("request_user_attention",
             [](platform::Window& w, const std::optional<AttentionRequest>& request) {
                 if (request)
                     w.request_user_attention(*request == AttentionRequest::Critical
@@ -215,15 +178,15 @@ std::vector<Command> window_setter_commands()
             [](platform::Window& w, ResizeEdge edge) {
                 w.start_resize_dragging(static_cast<platform::ResizeEdge>(edge));
             }),
-        launcher_setter<std::optional<int64_t>>("set_badge_count",
+        setter<std::optional<int64_t>>("set_badge_count",
             [](platform::Shell& shell, const std::optional<int64_t>& count) {
                 shell.set_badge_count(count);
             }),
-        launcher_setter<std::optional<std::string>>("set_badge_label",
+        setter<std::optional<std::string>>("set_badge_label",
             [](platform::Shell& shell, const std::optional<std::string>& label) {
                 shell.set_badge_label(label);
             }),
-        launcher_setter<ProgressArg>("set_progress_bar",
+        setter<ProgressArg>("set_progress_bar",
             [](platform::Shell& shell, const ProgressArg& value) {
                 shell.set_progress_bar(progress_bar(value));
             }),

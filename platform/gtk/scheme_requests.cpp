@@ -88,6 +88,12 @@ std::pair<SchemeRequest, SchemeResponder> SchemeRequestTable::accept(WebKitURISc
     SchemeResponder responder = [queue, table, id, answered](SchemeResponse response) {
         if (answered->exchange(true))
             return;
+        // Answered in the main loop's own turn (a command that ran at once): finish now.
+        if (g_main_context_is_owner(g_main_context_default())) {
+            if (auto self = table.lock())
+                self->finish(id, std::move(response));
+            return;
+        }
         queue->post([table, id, response = std::move(response)]() mutable {
             if (auto self = table.lock())
                 self->finish(id, std::move(response));

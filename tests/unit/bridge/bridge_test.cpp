@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/core_modules.h"
 #include "base/url.h"
 #include "bridge/event_scripts.h"
 #include "bridge/scripts.h"
@@ -38,7 +39,7 @@ class BridgeTest : public ::testing::Test {
 protected:
     BridgeTest()
     {
-        EXPECT_TRUE(bridge.register_modules(menus));
+        EXPECT_TRUE(bridge.register_modules(app::core_modules(menus)));
         bridge.install();
         platform::WindowSpec window_spec;
         window_spec.label = "main";

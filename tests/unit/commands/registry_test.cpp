@@ -1,15 +1,20 @@
-#include "commands/registry.h"
+#include "bridge/registry.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
+#include "bridge/services.h"
 #include "commands/app_module.h"
 #include "platform/headless/headless_shell.h"
 
 namespace pelmora::commands {
 namespace {
+
+using bridge::Registry;
 
 struct Routed {
     std::promise<bridge::CallReply> reply;
@@ -43,33 +48,67 @@ protected:
     Registry registry { pool, services };
 };
 
-TEST_F(RegistryTest, RoutesToTheModuleWithTheBareName)
+// The command's row says where it runs: on a worker, at once on the routing
+// (main) thread, or on the main thread in a later turn of its loop.
+TEST_F(RegistryTest, RoutesToTheModuleWithTheBareNameWhereTheRowSays)
 {
     std::thread::id routing_thread = std::this_thread::get_id();
+    auto twice = [routing_thread](Invocation call) {
+        auto value = call.arg<int32_t>("value");
+        if (!value)
+            return std::move(call.resolver).reject(value.error());
+        json::Value answer { { "command", call.command }, { "window", call.window_label },
+            { "value", *value * 2 }, { "on_worker", std::this_thread::get_id() != routing_thread } };
+        std::move(call.resolver).resolve(answer);
+    };
     ASSERT_TRUE(registry.add(Module("echo",
         {
-            { "twice",
-                [routing_thread](Invocation call) {
-                    auto value = call.arg<int32_t>("value");
-                    if (!value)
-                        return std::move(call.resolver).reject(value.error());
-                    json::Value answer { { "command", call.command }, { "window", call.window_label },
-                        { "value", *value * 2 },
-                        { "on_worker", std::this_thread::get_id() != routing_thread } };
-                    std::move(call.resolver).resolve(answer);
-                } },
+            { "twice", RunsOn::worker, twice },
+            { "twice_here", RunsOn::main_thread, twice },
+            { "twice_later", RunsOn::main_loop, twice },
         })));
 
-    Routed ok;
-    registry.route(ok.call("plugin:echo|twice|ignored", json::Value { { "value", 21 } }));
-    EXPECT_EQ(std::get<bridge::reply::Json>(ok.wait()).text,
-        R"({"command":"twice","window":"main","value":42,"on_worker":true})");
+    struct Case {
+        std::string_view command;
+        bool on_worker;
+        bool answered_in_route; // before route() returns
+    };
+    const Case cases[] = {
+        { "twice", true, false },
+        { "twice_here", false, true },
+        { "twice_later", false, false },
+    };
+    for (const Case& c : cases) {
+        Routed ok;
+        auto answer = ok.reply.get_future();
+        registry.route(
+            ok.call("plugin:echo|" + std::string(c.command) + "|ignored", json::Value { { "value", 21 } }));
+        if (c.answered_in_route) {
+            EXPECT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::ready) << c.command;
+        }
+        while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+            shell.run_pending();
+        std::string expected = R"({"command":")" + std::string(c.command)
+            + R"(","window":"main","value":42,"on_worker":)" + (c.on_worker ? "true" : "false") + "}";
+        EXPECT_EQ(std::get<bridge::reply::Json>(answer.get()).text, expected);
+    }
 
     Routed bad_args;
     registry.route(bad_args.call("plugin:echo|twice", bridge::Bytes { 1 }));
     EXPECT_EQ(failure_of(bad_args.wait()),
         "invalid args `value` for command `twice`: command twice expected a value "
         "for key value but the IPC call used a bytes payload");
+}
+
+// A command that throws on the main thread answers like one that ends early,
+// and the thread that routed it goes on.
+TEST_F(RegistryTest, AThrowingMainThreadCommandStillAnswers)
+{
+    ASSERT_TRUE(registry.add(Module("echo",
+        { { "throws", RunsOn::main_thread, [](Invocation) { throw std::runtime_error("broken"); } } })));
+    Routed routed;
+    registry.route(routed.call("plugin:echo|throws"));
+    EXPECT_EQ(failure_of(routed.wait()), bridge::unanswered_message);
 }
 
 TEST_F(RegistryTest, AnswersForWhatIsNotThere)

@@ -6,7 +6,7 @@
 #include "base/task_pool.h"
 #include "bridge/event_scripts.h"
 #include "commands/event_module.h"
-#include "commands/registry.h"
+#include "bridge/registry.h"
 
 #include <future>
 
@@ -199,7 +199,7 @@ TEST_F(EventModule, HostListenersAreReachedByPageEmissions)
 TEST_F(EventModule, ListenFromAGoneWebViewRecordsNothing)
 {
     tasks::TaskPool pool { 1 };
-    commands::Registry registry { pool, app.bridge().services() };
+    bridge::Registry registry { pool, app.bridge().services() };
     ASSERT_TRUE(registry.add(commands::event_module()));
     std::promise<bridge::CallReply> reply;
     bridge::CallRequest request;

@@ -16,7 +16,7 @@
 #include "commands/app_module.h"
 #include "commands/image_module.h"
 #include "commands/path_module.h"
-#include "commands/registry.h"
+#include "bridge/registry.h"
 #include "commands/resources_module.h"
 #include "platform/headless/headless_shell.h"
 
@@ -44,7 +44,7 @@ public:
     platform::headless::HeadlessShell shell;
     bridge::Services services { shell };
     tasks::TaskPool pool { 2 };
-    Registry registry { pool, services };
+    bridge::Registry registry { pool, services };
 
     // The environment the path module sees.
     static path::Environment test_environment()

@@ -15,7 +15,7 @@
 
 #include "base/task_pool.h"
 #include "bridge/services.h"
-#include "commands/registry.h"
+#include "bridge/registry.h"
 #include "commands/webview_module.h"
 #include "commands/window_module.h"
 #include "platform/headless/headless_shell.h"
@@ -52,7 +52,7 @@ protected:
     platform::headless::HeadlessShell shell { { .monitors = { retina() } } };
     bridge::Services services { shell };
     tasks::TaskPool pool { 2 };
-    Registry registry { pool, services };
+    bridge::Registry registry { pool, services };
     url::Url frontend_address = *url::parse("https://app.example/");
     shell::WindowFactory factory { shell, {},
         [](std::string_view window, std::string_view webview) {

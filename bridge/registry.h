@@ -11,15 +11,17 @@
 
 #include "base/task_pool.h"
 #include "bridge/dispatch.h"
-#include "bridge/services.h"
-#include "commands/module.h"
+#include "bridge/module.h"
 
-namespace pelmora::commands {
+namespace pelmora::bridge {
 
-class Registry final : public bridge::CommandRouter {
+class Services;
+
+class Registry final : public CommandRouter {
 public:
-    // Commands run on `pool` and may use `services`; both outlive the registry.
-    Registry(tasks::TaskPool& pool, const bridge::Services& services);
+    // Worker commands run on `pool`; commands may use `services`; both outlive
+    // the registry.
+    Registry(tasks::TaskPool& pool, const Services& services);
 
     // Fails with "module {} is already registered" for a second module of a name.
     std::expected<void, std::string> add(Module module);
@@ -30,13 +32,14 @@ public:
     // A command in plugin form goes to its module with the bare name ("plugin {}
     // not found", "Command {} not found" with the bare name); any other string to
     // the application's own handler, which serves nothing ("Command {} not found"
-    // with the whole string). The command runs as a task on the pool.
-    void route(bridge::AdmittedCall call) override;
+    // with the whole string). The command runs where its row says: here, or as
+    // a task on the pool.
+    void route(AdmittedCall call) override;
 
 private:
     tasks::TaskPool& pool_;
-    const bridge::Services& services_;
+    const Services& services_;
     std::deque<Module> modules_; // stable addresses: running tasks refer to their command
 };
 
-} // namespace pelmora::commands
+} // namespace pelmora::bridge

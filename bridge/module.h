@@ -1,10 +1,11 @@
 #pragma once
 
-// A module is a name and a table of commands. A command receives one
-// Invocation on a pool worker and answers it exactly once through its resolver;
-// window work goes to the main thread (bridge/main_thread.h).
-//
-// Header-only: the bridge's own channel module is built from these types too.
+// What the modules are made of. A module is a name and a table of commands;
+// each command says once, in its row, where it runs: on the main thread at once,
+// in the handler that received the call (window, web view and menu work, and
+// answers from memory), or as a task on the worker pool (work that may block or
+// take long). Either way it answers its Invocation exactly once through the
+// resolver.
 
 #include <algorithm>
 #include <expected>
@@ -19,25 +20,26 @@
 #include "bridge/arguments.h"
 #include "bridge/call.h"
 #include "bridge/resolver.h"
-#include "bridge/services.h"
 #include "platform/types.h"
 
-namespace pelmora::commands {
+namespace pelmora::bridge {
+
+class Services;
 
 struct Invocation {
     std::string command; // the bare command name, e.g. "inner_size"
-    bridge::Body body;
+    Body body;
     platform::HeaderList headers;
     std::string webview_label;
     std::string window_label;
     std::span<const acl::CommandGrant> grants;
-    const bridge::Services& services;
-    bridge::Resolver resolver;
+    const Services& services;
+    Resolver resolver;
 
     // Named arguments, with the "invalid args ..." messages of the argument reader.
     template<typename T> std::expected<T, std::string> arg(std::string_view key) const
     {
-        return bridge::required_arg<T>(body, command, key);
+        return required_arg<T>(body, command, key);
     }
     template<typename T> std::expected<std::optional<T>, std::string> optional_arg(std::string_view key) const
     {
@@ -45,10 +47,23 @@ struct Invocation {
     }
 };
 
+enum class RunsOn {
+    // At once, in the handler that received the call; must never block.
+    main_thread,
+    // On the main thread in a later turn of its loop, out of the engine's
+    // handler: for commands that may destroy the calling web view itself.
+    main_loop,
+    // A task on the worker pool; may block or take long, and reaches windows
+    // and web views through run_on_main (bridge/main_thread.h).
+    worker,
+};
+
+// Shared by every call of the command, possibly on several threads at once.
 using CommandFn = std::function<void(Invocation)>;
 
 struct Command {
     std::string_view name;
+    RunsOn runs_on;
     CommandFn run;
 };
 
@@ -75,4 +90,4 @@ private:
     std::vector<Command> commands_; // by name
 };
 
-} // namespace pelmora::commands
+} // namespace pelmora::bridge
