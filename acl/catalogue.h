@@ -1,10 +1,11 @@
 #pragma once
 
-// Lookups in the permission catalogue. No access decision reads the catalogue (the
-// resolved policy is compiled in); these describe where that policy comes from and
-// let tests prove the two agree.
+// Lookups in the permission catalogue, and the compile-time checks of its tables. No
+// access decision reads the catalogue: the compiler resolves the policy from it
+// (acl/resolved_policy.h), and tests re-resolve it through these lookups.
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "acl/catalogue_data.h"
 #include "acl/permission.h"
+#include "acl/permission_pairs.h"
 
 namespace pelmora::acl {
 
@@ -63,20 +65,65 @@ namespace detail {
 template<typename Range, typename Projection>
 constexpr bool strictly_ascending(const Range& range, Projection projection)
 {
-    return std::ranges::adjacent_find(range, std::ranges::greater_equal {}, projection) == range.end();
+    for (std::size_t i = 1; i < range.size(); ++i) {
+        if (!(projection(range[i - 1]) < projection(range[i])))
+            return false;
+    }
+    return true;
 }
 
 constexpr bool catalogue_is_ordered()
 {
-    if (!strictly_ascending(catalogue(), &ModuleManifest::key))
+    if (!strictly_ascending(catalogue(), [](const ModuleManifest& manifest) { return manifest.key; }))
         return false;
     return std::ranges::all_of(catalogue(), [](const ModuleManifest& manifest) {
-        return strictly_ascending(manifest.permissions, &PermissionDef::identifier);
+        return strictly_ascending(
+            manifest.permissions, [](const PermissionDef& permission) { return permission.identifier; });
+    });
+}
+
+// The allow- permissions, then the deny- ones for the same commands in the same order,
+// each named by the identifier rule.
+constexpr bool permissions_come_in_pairs(const ModuleManifest& manifest)
+{
+    auto permissions = manifest.permissions;
+    std::size_t half = permissions.size() / 2;
+    if (permissions.size() % 2 != 0)
+        return false;
+    for (std::size_t i = 0; i < half; ++i) {
+        const PermissionDef& allow = permissions[i];
+        const PermissionDef& deny = permissions[half + i];
+        if (allow.effect != Effect::allow || deny.effect != Effect::deny || allow.command != deny.command
+            || !follows_identifier_rule(allow.identifier, allow.command, Effect::allow)
+            || !follows_identifier_rule(deny.identifier, deny.command, Effect::deny))
+            return false;
+    }
+    return true;
+}
+
+// Every manifest has its default set and no other. The members of the core set are
+// full identifiers of sets; those of a module's set are its own allow- permissions.
+constexpr bool sets_name_what_exists(const ModuleManifest& manifest)
+{
+    if (!manifest.default_set || manifest.default_set->identifier != "default" || !manifest.sets.empty())
+        return false;
+    return std::ranges::all_of(manifest.default_set->members, [&](std::string_view member) {
+        if (manifest.key == "core") {
+            auto item = find_by_full_identifier(member);
+            return item && std::holds_alternative<const PermissionSetDef*>(*item);
+        }
+        auto item = find_in_manifest(manifest, member);
+        return item && std::holds_alternative<const PermissionDef*>(*item)
+            && std::get<const PermissionDef*>(*item)->effect == Effect::allow;
     });
 }
 } // namespace detail
 
 // The lookups above binary-search, which is only sound over ordered tables.
-static_assert(detail::catalogue_is_ordered());
+static_assert(detail::catalogue_is_ordered(), "manifests and their permissions must be in byte order");
+static_assert(std::ranges::all_of(catalogue(), detail::permissions_come_in_pairs),
+    "every command has its allow- and deny- permission");
+static_assert(std::ranges::all_of(catalogue(), detail::sets_name_what_exists),
+    "a default set names a permission or set that the catalogue lacks");
 
 } // namespace pelmora::acl

@@ -1,18 +1,23 @@
 #pragma once
 
-// The permission catalogue as constant tables: per manifest, its permissions
-// (byte-wise by identifier, so every allow- entry precedes every deny- entry) and the
-// members of its default set in stored order.
+// The permission catalogue as constant tables. Per manifest: its commands (bare names,
+// once each, in byte order), from which its allow- and deny- permissions follow
+// (acl/permission_pairs.h), and the members of its default set in stored order. The
+// compiler checks the order, the pairs and that every member names something
+// (acl/catalogue.h); the resolved policy is computed from these tables
+// (acl/resolved_policy.h).
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "acl/permission.h"
+#include "acl/permission_pairs.h"
 
 namespace pelmora::acl::catalogue_data {
 
 // core: no commands of its own; its default set gathers the module default sets.
-inline constexpr std::array<std::string_view, 9> core_default_members {
+inline constexpr auto core_default_members = std::to_array<std::string_view>({
     "core:path:default",
     "core:event:default",
     "core:window:default",
@@ -22,42 +27,26 @@ inline constexpr std::array<std::string_view, 9> core_default_members {
     "core:resources:default",
     "core:menu:default",
     "core:tray:default",
-};
+});
 
-// core:app: 15 commands
-inline constexpr std::array<PermissionDef, 30> app_permissions { {
-    { "allow-app-hide", "app_hide", Effect::allow },
-    { "allow-app-show", "app_show", Effect::allow },
-    { "allow-bundle-type", "bundle_type", Effect::allow },
-    { "allow-default-window-icon", "default_window_icon", Effect::allow },
-    { "allow-fetch-data-store-identifiers", "fetch_data_store_identifiers", Effect::allow },
-    { "allow-identifier", "identifier", Effect::allow },
-    { "allow-name", "name", Effect::allow },
-    { "allow-pelmora-version", "pelmora_version", Effect::allow },
-    { "allow-register-listener", "register_listener", Effect::allow },
-    { "allow-remove-data-store", "remove_data_store", Effect::allow },
-    { "allow-remove-listener", "remove_listener", Effect::allow },
-    { "allow-set-app-theme", "set_app_theme", Effect::allow },
-    { "allow-set-dock-visibility", "set_dock_visibility", Effect::allow },
-    { "allow-supports-multiple-windows", "supports_multiple_windows", Effect::allow },
-    { "allow-version", "version", Effect::allow },
-    { "deny-app-hide", "app_hide", Effect::deny },
-    { "deny-app-show", "app_show", Effect::deny },
-    { "deny-bundle-type", "bundle_type", Effect::deny },
-    { "deny-default-window-icon", "default_window_icon", Effect::deny },
-    { "deny-fetch-data-store-identifiers", "fetch_data_store_identifiers", Effect::deny },
-    { "deny-identifier", "identifier", Effect::deny },
-    { "deny-name", "name", Effect::deny },
-    { "deny-pelmora-version", "pelmora_version", Effect::deny },
-    { "deny-register-listener", "register_listener", Effect::deny },
-    { "deny-remove-data-store", "remove_data_store", Effect::deny },
-    { "deny-remove-listener", "remove_listener", Effect::deny },
-    { "deny-set-app-theme", "set_app_theme", Effect::deny },
-    { "deny-set-dock-visibility", "set_dock_visibility", Effect::deny },
-    { "deny-supports-multiple-windows", "supports_multiple_windows", Effect::deny },
-    { "deny-version", "version", Effect::deny },
-} };
-inline constexpr std::array<std::string_view, 8> app_default_members {
+inline constexpr auto app_commands = std::to_array<std::string_view>({
+    "app_hide",
+    "app_show",
+    "bundle_type",
+    "default_window_icon",
+    "fetch_data_store_identifiers",
+    "identifier",
+    "name",
+    "pelmora_version",
+    "register_listener",
+    "remove_data_store",
+    "remove_listener",
+    "set_app_theme",
+    "set_dock_visibility",
+    "supports_multiple_windows",
+    "version",
+});
+inline constexpr auto app_default_members = std::to_array<std::string_view>({
     "allow-version",
     "allow-name",
     "allow-pelmora-version",
@@ -66,95 +55,61 @@ inline constexpr std::array<std::string_view, 8> app_default_members {
     "allow-register-listener",
     "allow-remove-listener",
     "allow-supports-multiple-windows",
-};
+});
 
-// core:event: 4 commands
-inline constexpr std::array<PermissionDef, 8> event_permissions { {
-    { "allow-emit", "emit", Effect::allow },
-    { "allow-emit-to", "emit_to", Effect::allow },
-    { "allow-listen", "listen", Effect::allow },
-    { "allow-unlisten", "unlisten", Effect::allow },
-    { "deny-emit", "emit", Effect::deny },
-    { "deny-emit-to", "emit_to", Effect::deny },
-    { "deny-listen", "listen", Effect::deny },
-    { "deny-unlisten", "unlisten", Effect::deny },
-} };
-inline constexpr std::array<std::string_view, 4> event_default_members {
+inline constexpr auto event_commands = std::to_array<std::string_view>({
+    "emit",
+    "emit_to",
+    "listen",
+    "unlisten",
+});
+inline constexpr auto event_default_members = std::to_array<std::string_view>({
     "allow-listen",
     "allow-unlisten",
     "allow-emit",
     "allow-emit-to",
-};
+});
 
-// core:image: 5 commands
-inline constexpr std::array<PermissionDef, 10> image_permissions { {
-    { "allow-from-bytes", "from_bytes", Effect::allow },
-    { "allow-from-path", "from_path", Effect::allow },
-    { "allow-new", "new", Effect::allow },
-    { "allow-rgba", "rgba", Effect::allow },
-    { "allow-size", "size", Effect::allow },
-    { "deny-from-bytes", "from_bytes", Effect::deny },
-    { "deny-from-path", "from_path", Effect::deny },
-    { "deny-new", "new", Effect::deny },
-    { "deny-rgba", "rgba", Effect::deny },
-    { "deny-size", "size", Effect::deny },
-} };
-inline constexpr std::array<std::string_view, 5> image_default_members {
+inline constexpr auto image_commands = std::to_array<std::string_view>({
+    "from_bytes",
+    "from_path",
+    "new",
+    "rgba",
+    "size",
+});
+inline constexpr auto image_default_members = std::to_array<std::string_view>({
     "allow-new",
     "allow-from-bytes",
     "allow-from-path",
     "allow-rgba",
     "allow-size",
-};
+});
 
-// core:menu: 22 commands
-inline constexpr std::array<PermissionDef, 44> menu_permissions { {
-    { "allow-append", "append", Effect::allow },
-    { "allow-create-default", "create_default", Effect::allow },
-    { "allow-get", "get", Effect::allow },
-    { "allow-insert", "insert", Effect::allow },
-    { "allow-is-checked", "is_checked", Effect::allow },
-    { "allow-is-enabled", "is_enabled", Effect::allow },
-    { "allow-items", "items", Effect::allow },
-    { "allow-new", "new", Effect::allow },
-    { "allow-popup", "popup", Effect::allow },
-    { "allow-prepend", "prepend", Effect::allow },
-    { "allow-remove", "remove", Effect::allow },
-    { "allow-remove-at", "remove_at", Effect::allow },
-    { "allow-set-accelerator", "set_accelerator", Effect::allow },
-    { "allow-set-as-app-menu", "set_as_app_menu", Effect::allow },
-    { "allow-set-as-help-menu-for-nsapp", "set_as_help_menu_for_nsapp", Effect::allow },
-    { "allow-set-as-window-menu", "set_as_window_menu", Effect::allow },
-    { "allow-set-as-windows-menu-for-nsapp", "set_as_windows_menu_for_nsapp", Effect::allow },
-    { "allow-set-checked", "set_checked", Effect::allow },
-    { "allow-set-enabled", "set_enabled", Effect::allow },
-    { "allow-set-icon", "set_icon", Effect::allow },
-    { "allow-set-text", "set_text", Effect::allow },
-    { "allow-text", "text", Effect::allow },
-    { "deny-append", "append", Effect::deny },
-    { "deny-create-default", "create_default", Effect::deny },
-    { "deny-get", "get", Effect::deny },
-    { "deny-insert", "insert", Effect::deny },
-    { "deny-is-checked", "is_checked", Effect::deny },
-    { "deny-is-enabled", "is_enabled", Effect::deny },
-    { "deny-items", "items", Effect::deny },
-    { "deny-new", "new", Effect::deny },
-    { "deny-popup", "popup", Effect::deny },
-    { "deny-prepend", "prepend", Effect::deny },
-    { "deny-remove", "remove", Effect::deny },
-    { "deny-remove-at", "remove_at", Effect::deny },
-    { "deny-set-accelerator", "set_accelerator", Effect::deny },
-    { "deny-set-as-app-menu", "set_as_app_menu", Effect::deny },
-    { "deny-set-as-help-menu-for-nsapp", "set_as_help_menu_for_nsapp", Effect::deny },
-    { "deny-set-as-window-menu", "set_as_window_menu", Effect::deny },
-    { "deny-set-as-windows-menu-for-nsapp", "set_as_windows_menu_for_nsapp", Effect::deny },
-    { "deny-set-checked", "set_checked", Effect::deny },
-    { "deny-set-enabled", "set_enabled", Effect::deny },
-    { "deny-set-icon", "set_icon", Effect::deny },
-    { "deny-set-text", "set_text", Effect::deny },
-    { "deny-text", "text", Effect::deny },
-} };
-inline constexpr std::array<std::string_view, 22> menu_default_members {
+inline constexpr auto menu_commands = std::to_array<std::string_view>({
+    "append",
+    "create_default",
+    "get",
+    "insert",
+    "is_checked",
+    "is_enabled",
+    "items",
+    "new",
+    "popup",
+    "prepend",
+    "remove",
+    "remove_at",
+    "set_accelerator",
+    "set_as_app_menu",
+    "set_as_help_menu_for_nsapp",
+    "set_as_window_menu",
+    "set_as_windows_menu_for_nsapp",
+    "set_checked",
+    "set_enabled",
+    "set_icon",
+    "set_text",
+    "text",
+});
+inline constexpr auto menu_default_members = std::to_array<std::string_view>({
     "allow-new",
     "allow-append",
     "allow-prepend",
@@ -177,28 +132,19 @@ inline constexpr std::array<std::string_view, 22> menu_default_members {
     "allow-is-checked",
     "allow-set-checked",
     "allow-set-icon",
-};
+});
 
-// core:path: 8 commands
-inline constexpr std::array<PermissionDef, 16> path_permissions { {
-    { "allow-basename", "basename", Effect::allow },
-    { "allow-dirname", "dirname", Effect::allow },
-    { "allow-extname", "extname", Effect::allow },
-    { "allow-is-absolute", "is_absolute", Effect::allow },
-    { "allow-join", "join", Effect::allow },
-    { "allow-normalize", "normalize", Effect::allow },
-    { "allow-resolve", "resolve", Effect::allow },
-    { "allow-resolve-directory", "resolve_directory", Effect::allow },
-    { "deny-basename", "basename", Effect::deny },
-    { "deny-dirname", "dirname", Effect::deny },
-    { "deny-extname", "extname", Effect::deny },
-    { "deny-is-absolute", "is_absolute", Effect::deny },
-    { "deny-join", "join", Effect::deny },
-    { "deny-normalize", "normalize", Effect::deny },
-    { "deny-resolve", "resolve", Effect::deny },
-    { "deny-resolve-directory", "resolve_directory", Effect::deny },
-} };
-inline constexpr std::array<std::string_view, 8> path_default_members {
+inline constexpr auto path_commands = std::to_array<std::string_view>({
+    "basename",
+    "dirname",
+    "extname",
+    "is_absolute",
+    "join",
+    "normalize",
+    "resolve",
+    "resolve_directory",
+});
+inline constexpr auto path_default_members = std::to_array<std::string_view>({
     "allow-resolve-directory",
     "allow-resolve",
     "allow-normalize",
@@ -207,45 +153,30 @@ inline constexpr std::array<std::string_view, 8> path_default_members {
     "allow-extname",
     "allow-basename",
     "allow-is-absolute",
-};
+});
 
-// core:resources: 1 command
-inline constexpr std::array<PermissionDef, 2> resources_permissions { {
-    { "allow-close", "close", Effect::allow },
-    { "deny-close", "close", Effect::deny },
-} };
-inline constexpr std::array<std::string_view, 1> resources_default_members {
+inline constexpr auto resources_commands = std::to_array<std::string_view>({
+    "close",
+});
+inline constexpr auto resources_default_members = std::to_array<std::string_view>({
     "allow-close",
-};
+});
 
-// core:tray: 12 commands
-inline constexpr std::array<PermissionDef, 24> tray_permissions { {
-    { "allow-get-by-id", "get_by_id", Effect::allow },
-    { "allow-new", "new", Effect::allow },
-    { "allow-remove-by-id", "remove_by_id", Effect::allow },
-    { "allow-set-icon", "set_icon", Effect::allow },
-    { "allow-set-icon-as-template", "set_icon_as_template", Effect::allow },
-    { "allow-set-icon-with-as-template", "set_icon_with_as_template", Effect::allow },
-    { "allow-set-menu", "set_menu", Effect::allow },
-    { "allow-set-show-menu-on-left-click", "set_show_menu_on_left_click", Effect::allow },
-    { "allow-set-temp-dir-path", "set_temp_dir_path", Effect::allow },
-    { "allow-set-title", "set_title", Effect::allow },
-    { "allow-set-tooltip", "set_tooltip", Effect::allow },
-    { "allow-set-visible", "set_visible", Effect::allow },
-    { "deny-get-by-id", "get_by_id", Effect::deny },
-    { "deny-new", "new", Effect::deny },
-    { "deny-remove-by-id", "remove_by_id", Effect::deny },
-    { "deny-set-icon", "set_icon", Effect::deny },
-    { "deny-set-icon-as-template", "set_icon_as_template", Effect::deny },
-    { "deny-set-icon-with-as-template", "set_icon_with_as_template", Effect::deny },
-    { "deny-set-menu", "set_menu", Effect::deny },
-    { "deny-set-show-menu-on-left-click", "set_show_menu_on_left_click", Effect::deny },
-    { "deny-set-temp-dir-path", "set_temp_dir_path", Effect::deny },
-    { "deny-set-title", "set_title", Effect::deny },
-    { "deny-set-tooltip", "set_tooltip", Effect::deny },
-    { "deny-set-visible", "set_visible", Effect::deny },
-} };
-inline constexpr std::array<std::string_view, 12> tray_default_members {
+inline constexpr auto tray_commands = std::to_array<std::string_view>({
+    "get_by_id",
+    "new",
+    "remove_by_id",
+    "set_icon",
+    "set_icon_as_template",
+    "set_icon_with_as_template",
+    "set_menu",
+    "set_show_menu_on_left_click",
+    "set_temp_dir_path",
+    "set_title",
+    "set_tooltip",
+    "set_visible",
+});
+inline constexpr auto tray_default_members = std::to_array<std::string_view>({
     "allow-new",
     "allow-get-by-id",
     "allow-remove-by-id",
@@ -258,214 +189,116 @@ inline constexpr std::array<std::string_view, 12> tray_default_members {
     "allow-set-icon-as-template",
     "allow-set-icon-with-as-template",
     "allow-set-show-menu-on-left-click",
-};
+});
 
-// core:webview: 18 commands
-inline constexpr std::array<PermissionDef, 36> webview_permissions { {
-    { "allow-clear-all-browsing-data", "clear_all_browsing_data", Effect::allow },
-    { "allow-create-webview", "create_webview", Effect::allow },
-    { "allow-create-webview-window", "create_webview_window", Effect::allow },
-    { "allow-get-all-webviews", "get_all_webviews", Effect::allow },
-    { "allow-internal-toggle-devtools", "internal_toggle_devtools", Effect::allow },
-    { "allow-print", "print", Effect::allow },
-    { "allow-reparent", "reparent", Effect::allow },
-    { "allow-set-webview-auto-resize", "set_webview_auto_resize", Effect::allow },
-    { "allow-set-webview-background-color", "set_webview_background_color", Effect::allow },
-    { "allow-set-webview-focus", "set_webview_focus", Effect::allow },
-    { "allow-set-webview-position", "set_webview_position", Effect::allow },
-    { "allow-set-webview-size", "set_webview_size", Effect::allow },
-    { "allow-set-webview-zoom", "set_webview_zoom", Effect::allow },
-    { "allow-webview-close", "webview_close", Effect::allow },
-    { "allow-webview-hide", "webview_hide", Effect::allow },
-    { "allow-webview-position", "webview_position", Effect::allow },
-    { "allow-webview-show", "webview_show", Effect::allow },
-    { "allow-webview-size", "webview_size", Effect::allow },
-    { "deny-clear-all-browsing-data", "clear_all_browsing_data", Effect::deny },
-    { "deny-create-webview", "create_webview", Effect::deny },
-    { "deny-create-webview-window", "create_webview_window", Effect::deny },
-    { "deny-get-all-webviews", "get_all_webviews", Effect::deny },
-    { "deny-internal-toggle-devtools", "internal_toggle_devtools", Effect::deny },
-    { "deny-print", "print", Effect::deny },
-    { "deny-reparent", "reparent", Effect::deny },
-    { "deny-set-webview-auto-resize", "set_webview_auto_resize", Effect::deny },
-    { "deny-set-webview-background-color", "set_webview_background_color", Effect::deny },
-    { "deny-set-webview-focus", "set_webview_focus", Effect::deny },
-    { "deny-set-webview-position", "set_webview_position", Effect::deny },
-    { "deny-set-webview-size", "set_webview_size", Effect::deny },
-    { "deny-set-webview-zoom", "set_webview_zoom", Effect::deny },
-    { "deny-webview-close", "webview_close", Effect::deny },
-    { "deny-webview-hide", "webview_hide", Effect::deny },
-    { "deny-webview-position", "webview_position", Effect::deny },
-    { "deny-webview-show", "webview_show", Effect::deny },
-    { "deny-webview-size", "webview_size", Effect::deny },
-} };
-inline constexpr std::array<std::string_view, 4> webview_default_members {
+inline constexpr auto webview_commands = std::to_array<std::string_view>({
+    "clear_all_browsing_data",
+    "create_webview",
+    "create_webview_window",
+    "get_all_webviews",
+    "internal_toggle_devtools",
+    "print",
+    "reparent",
+    "set_webview_auto_resize",
+    "set_webview_background_color",
+    "set_webview_focus",
+    "set_webview_position",
+    "set_webview_size",
+    "set_webview_zoom",
+    "webview_close",
+    "webview_hide",
+    "webview_position",
+    "webview_show",
+    "webview_size",
+});
+inline constexpr auto webview_default_members = std::to_array<std::string_view>({
     "allow-get-all-webviews",
     "allow-webview-position",
     "allow-webview-size",
     "allow-internal-toggle-devtools",
-};
+});
 
-// core:window: 78 commands
-inline constexpr std::array<PermissionDef, 156> window_permissions { {
-    { "allow-activity-name", "activity_name", Effect::allow },
-    { "allow-available-monitors", "available_monitors", Effect::allow },
-    { "allow-center", "center", Effect::allow },
-    { "allow-close", "close", Effect::allow },
-    { "allow-create", "create", Effect::allow },
-    { "allow-current-monitor", "current_monitor", Effect::allow },
-    { "allow-cursor-position", "cursor_position", Effect::allow },
-    { "allow-destroy", "destroy", Effect::allow },
-    { "allow-get-all-windows", "get_all_windows", Effect::allow },
-    { "allow-hide", "hide", Effect::allow },
-    { "allow-inner-position", "inner_position", Effect::allow },
-    { "allow-inner-size", "inner_size", Effect::allow },
-    { "allow-internal-toggle-maximize", "internal_toggle_maximize", Effect::allow },
-    { "allow-is-always-on-top", "is_always_on_top", Effect::allow },
-    { "allow-is-closable", "is_closable", Effect::allow },
-    { "allow-is-decorated", "is_decorated", Effect::allow },
-    { "allow-is-enabled", "is_enabled", Effect::allow },
-    { "allow-is-focused", "is_focused", Effect::allow },
-    { "allow-is-fullscreen", "is_fullscreen", Effect::allow },
-    { "allow-is-maximizable", "is_maximizable", Effect::allow },
-    { "allow-is-maximized", "is_maximized", Effect::allow },
-    { "allow-is-minimizable", "is_minimizable", Effect::allow },
-    { "allow-is-minimized", "is_minimized", Effect::allow },
-    { "allow-is-resizable", "is_resizable", Effect::allow },
-    { "allow-is-visible", "is_visible", Effect::allow },
-    { "allow-maximize", "maximize", Effect::allow },
-    { "allow-minimize", "minimize", Effect::allow },
-    { "allow-monitor-from-point", "monitor_from_point", Effect::allow },
-    { "allow-outer-position", "outer_position", Effect::allow },
-    { "allow-outer-size", "outer_size", Effect::allow },
-    { "allow-primary-monitor", "primary_monitor", Effect::allow },
-    { "allow-request-user-attention", "request_user_attention", Effect::allow },
-    { "allow-scale-factor", "scale_factor", Effect::allow },
-    { "allow-scene-identifier", "scene_identifier", Effect::allow },
-    { "allow-set-always-on-bottom", "set_always_on_bottom", Effect::allow },
-    { "allow-set-always-on-top", "set_always_on_top", Effect::allow },
-    { "allow-set-background-color", "set_background_color", Effect::allow },
-    { "allow-set-badge-count", "set_badge_count", Effect::allow },
-    { "allow-set-badge-label", "set_badge_label", Effect::allow },
-    { "allow-set-closable", "set_closable", Effect::allow },
-    { "allow-set-content-protected", "set_content_protected", Effect::allow },
-    { "allow-set-cursor-grab", "set_cursor_grab", Effect::allow },
-    { "allow-set-cursor-icon", "set_cursor_icon", Effect::allow },
-    { "allow-set-cursor-position", "set_cursor_position", Effect::allow },
-    { "allow-set-cursor-visible", "set_cursor_visible", Effect::allow },
-    { "allow-set-decorations", "set_decorations", Effect::allow },
-    { "allow-set-effects", "set_effects", Effect::allow },
-    { "allow-set-enabled", "set_enabled", Effect::allow },
-    { "allow-set-focus", "set_focus", Effect::allow },
-    { "allow-set-focusable", "set_focusable", Effect::allow },
-    { "allow-set-fullscreen", "set_fullscreen", Effect::allow },
-    { "allow-set-icon", "set_icon", Effect::allow },
-    { "allow-set-ignore-cursor-events", "set_ignore_cursor_events", Effect::allow },
-    { "allow-set-max-size", "set_max_size", Effect::allow },
-    { "allow-set-maximizable", "set_maximizable", Effect::allow },
-    { "allow-set-min-size", "set_min_size", Effect::allow },
-    { "allow-set-minimizable", "set_minimizable", Effect::allow },
-    { "allow-set-overlay-icon", "set_overlay_icon", Effect::allow },
-    { "allow-set-position", "set_position", Effect::allow },
-    { "allow-set-progress-bar", "set_progress_bar", Effect::allow },
-    { "allow-set-resizable", "set_resizable", Effect::allow },
-    { "allow-set-shadow", "set_shadow", Effect::allow },
-    { "allow-set-simple-fullscreen", "set_simple_fullscreen", Effect::allow },
-    { "allow-set-size", "set_size", Effect::allow },
-    { "allow-set-size-constraints", "set_size_constraints", Effect::allow },
-    { "allow-set-skip-taskbar", "set_skip_taskbar", Effect::allow },
-    { "allow-set-theme", "set_theme", Effect::allow },
-    { "allow-set-title", "set_title", Effect::allow },
-    { "allow-set-title-bar-style", "set_title_bar_style", Effect::allow },
-    { "allow-set-visible-on-all-workspaces", "set_visible_on_all_workspaces", Effect::allow },
-    { "allow-show", "show", Effect::allow },
-    { "allow-start-dragging", "start_dragging", Effect::allow },
-    { "allow-start-resize-dragging", "start_resize_dragging", Effect::allow },
-    { "allow-theme", "theme", Effect::allow },
-    { "allow-title", "title", Effect::allow },
-    { "allow-toggle-maximize", "toggle_maximize", Effect::allow },
-    { "allow-unmaximize", "unmaximize", Effect::allow },
-    { "allow-unminimize", "unminimize", Effect::allow },
-    { "deny-activity-name", "activity_name", Effect::deny },
-    { "deny-available-monitors", "available_monitors", Effect::deny },
-    { "deny-center", "center", Effect::deny },
-    { "deny-close", "close", Effect::deny },
-    { "deny-create", "create", Effect::deny },
-    { "deny-current-monitor", "current_monitor", Effect::deny },
-    { "deny-cursor-position", "cursor_position", Effect::deny },
-    { "deny-destroy", "destroy", Effect::deny },
-    { "deny-get-all-windows", "get_all_windows", Effect::deny },
-    { "deny-hide", "hide", Effect::deny },
-    { "deny-inner-position", "inner_position", Effect::deny },
-    { "deny-inner-size", "inner_size", Effect::deny },
-    { "deny-internal-toggle-maximize", "internal_toggle_maximize", Effect::deny },
-    { "deny-is-always-on-top", "is_always_on_top", Effect::deny },
-    { "deny-is-closable", "is_closable", Effect::deny },
-    { "deny-is-decorated", "is_decorated", Effect::deny },
-    { "deny-is-enabled", "is_enabled", Effect::deny },
-    { "deny-is-focused", "is_focused", Effect::deny },
-    { "deny-is-fullscreen", "is_fullscreen", Effect::deny },
-    { "deny-is-maximizable", "is_maximizable", Effect::deny },
-    { "deny-is-maximized", "is_maximized", Effect::deny },
-    { "deny-is-minimizable", "is_minimizable", Effect::deny },
-    { "deny-is-minimized", "is_minimized", Effect::deny },
-    { "deny-is-resizable", "is_resizable", Effect::deny },
-    { "deny-is-visible", "is_visible", Effect::deny },
-    { "deny-maximize", "maximize", Effect::deny },
-    { "deny-minimize", "minimize", Effect::deny },
-    { "deny-monitor-from-point", "monitor_from_point", Effect::deny },
-    { "deny-outer-position", "outer_position", Effect::deny },
-    { "deny-outer-size", "outer_size", Effect::deny },
-    { "deny-primary-monitor", "primary_monitor", Effect::deny },
-    { "deny-request-user-attention", "request_user_attention", Effect::deny },
-    { "deny-scale-factor", "scale_factor", Effect::deny },
-    { "deny-scene-identifier", "scene_identifier", Effect::deny },
-    { "deny-set-always-on-bottom", "set_always_on_bottom", Effect::deny },
-    { "deny-set-always-on-top", "set_always_on_top", Effect::deny },
-    { "deny-set-background-color", "set_background_color", Effect::deny },
-    { "deny-set-badge-count", "set_badge_count", Effect::deny },
-    { "deny-set-badge-label", "set_badge_label", Effect::deny },
-    { "deny-set-closable", "set_closable", Effect::deny },
-    { "deny-set-content-protected", "set_content_protected", Effect::deny },
-    { "deny-set-cursor-grab", "set_cursor_grab", Effect::deny },
-    { "deny-set-cursor-icon", "set_cursor_icon", Effect::deny },
-    { "deny-set-cursor-position", "set_cursor_position", Effect::deny },
-    { "deny-set-cursor-visible", "set_cursor_visible", Effect::deny },
-    { "deny-set-decorations", "set_decorations", Effect::deny },
-    { "deny-set-effects", "set_effects", Effect::deny },
-    { "deny-set-enabled", "set_enabled", Effect::deny },
-    { "deny-set-focus", "set_focus", Effect::deny },
-    { "deny-set-focusable", "set_focusable", Effect::deny },
-    { "deny-set-fullscreen", "set_fullscreen", Effect::deny },
-    { "deny-set-icon", "set_icon", Effect::deny },
-    { "deny-set-ignore-cursor-events", "set_ignore_cursor_events", Effect::deny },
-    { "deny-set-max-size", "set_max_size", Effect::deny },
-    { "deny-set-maximizable", "set_maximizable", Effect::deny },
-    { "deny-set-min-size", "set_min_size", Effect::deny },
-    { "deny-set-minimizable", "set_minimizable", Effect::deny },
-    { "deny-set-overlay-icon", "set_overlay_icon", Effect::deny },
-    { "deny-set-position", "set_position", Effect::deny },
-    { "deny-set-progress-bar", "set_progress_bar", Effect::deny },
-    { "deny-set-resizable", "set_resizable", Effect::deny },
-    { "deny-set-shadow", "set_shadow", Effect::deny },
-    { "deny-set-simple-fullscreen", "set_simple_fullscreen", Effect::deny },
-    { "deny-set-size", "set_size", Effect::deny },
-    { "deny-set-size-constraints", "set_size_constraints", Effect::deny },
-    { "deny-set-skip-taskbar", "set_skip_taskbar", Effect::deny },
-    { "deny-set-theme", "set_theme", Effect::deny },
-    { "deny-set-title", "set_title", Effect::deny },
-    { "deny-set-title-bar-style", "set_title_bar_style", Effect::deny },
-    { "deny-set-visible-on-all-workspaces", "set_visible_on_all_workspaces", Effect::deny },
-    { "deny-show", "show", Effect::deny },
-    { "deny-start-dragging", "start_dragging", Effect::deny },
-    { "deny-start-resize-dragging", "start_resize_dragging", Effect::deny },
-    { "deny-theme", "theme", Effect::deny },
-    { "deny-title", "title", Effect::deny },
-    { "deny-toggle-maximize", "toggle_maximize", Effect::deny },
-    { "deny-unmaximize", "unmaximize", Effect::deny },
-    { "deny-unminimize", "unminimize", Effect::deny },
-} };
-inline constexpr std::array<std::string_view, 28> window_default_members {
+inline constexpr auto window_commands = std::to_array<std::string_view>({
+    "activity_name",
+    "available_monitors",
+    "center",
+    "close",
+    "create",
+    "current_monitor",
+    "cursor_position",
+    "destroy",
+    "get_all_windows",
+    "hide",
+    "inner_position",
+    "inner_size",
+    "internal_toggle_maximize",
+    "is_always_on_top",
+    "is_closable",
+    "is_decorated",
+    "is_enabled",
+    "is_focused",
+    "is_fullscreen",
+    "is_maximizable",
+    "is_maximized",
+    "is_minimizable",
+    "is_minimized",
+    "is_resizable",
+    "is_visible",
+    "maximize",
+    "minimize",
+    "monitor_from_point",
+    "outer_position",
+    "outer_size",
+    "primary_monitor",
+    "request_user_attention",
+    "scale_factor",
+    "scene_identifier",
+    "set_always_on_bottom",
+    "set_always_on_top",
+    "set_background_color",
+    "set_badge_count",
+    "set_badge_label",
+    "set_closable",
+    "set_content_protected",
+    "set_cursor_grab",
+    "set_cursor_icon",
+    "set_cursor_position",
+    "set_cursor_visible",
+    "set_decorations",
+    "set_effects",
+    "set_enabled",
+    "set_focus",
+    "set_focusable",
+    "set_fullscreen",
+    "set_icon",
+    "set_ignore_cursor_events",
+    "set_max_size",
+    "set_maximizable",
+    "set_min_size",
+    "set_minimizable",
+    "set_overlay_icon",
+    "set_position",
+    "set_progress_bar",
+    "set_resizable",
+    "set_shadow",
+    "set_simple_fullscreen",
+    "set_size",
+    "set_size_constraints",
+    "set_skip_taskbar",
+    "set_theme",
+    "set_title",
+    "set_title_bar_style",
+    "set_visible_on_all_workspaces",
+    "show",
+    "start_dragging",
+    "start_resize_dragging",
+    "theme",
+    "title",
+    "toggle_maximize",
+    "unmaximize",
+    "unminimize",
+});
+inline constexpr auto window_default_members = std::to_array<std::string_view>({
     "allow-get-all-windows",
     "allow-scale-factor",
     "allow-inner-position",
@@ -494,38 +327,39 @@ inline constexpr std::array<std::string_view, 28> window_default_members {
     "allow-activity-name",
     "allow-scene-identifier",
     "allow-internal-toggle-maximize",
-};
+});
 
-// log: 1 command
-inline constexpr std::array<PermissionDef, 2> log_permissions { {
-    { "allow-log", "log", Effect::allow },
-    { "deny-log", "log", Effect::deny },
-} };
-inline constexpr std::array<std::string_view, 1> log_default_members {
+inline constexpr auto log_commands = std::to_array<std::string_view>({
+    "log",
+});
+inline constexpr auto log_default_members = std::to_array<std::string_view>({
     "allow-log",
-};
+});
 
 inline constexpr std::string_view default_set_identifier = "default";
 
-constexpr ModuleManifest manifest(std::string_view key, std::span<const std::string_view> default_members,
-    std::span<const PermissionDef> permissions)
+template<const auto& commands>
+constexpr ModuleManifest manifest(std::string_view key, std::span<const std::string_view> default_members)
 {
-    return { key, PermissionSetDef { default_set_identifier, default_members }, permissions, {} };
+    return { key, PermissionSetDef { default_set_identifier, default_members }, permission_pairs<commands>,
+        {} };
 }
 
+inline constexpr std::array<std::string_view, 0> no_commands {};
+
 // Ordered byte-wise by key.
-inline constexpr std::array<ModuleManifest, 11> manifests {
-    manifest("core", core_default_members, {}),
-    manifest("core:app", app_default_members, app_permissions),
-    manifest("core:event", event_default_members, event_permissions),
-    manifest("core:image", image_default_members, image_permissions),
-    manifest("core:menu", menu_default_members, menu_permissions),
-    manifest("core:path", path_default_members, path_permissions),
-    manifest("core:resources", resources_default_members, resources_permissions),
-    manifest("core:tray", tray_default_members, tray_permissions),
-    manifest("core:webview", webview_default_members, webview_permissions),
-    manifest("core:window", window_default_members, window_permissions),
-    manifest("log", log_default_members, log_permissions),
+inline constexpr std::array manifests {
+    manifest<no_commands>("core", core_default_members),
+    manifest<app_commands>("core:app", app_default_members),
+    manifest<event_commands>("core:event", event_default_members),
+    manifest<image_commands>("core:image", image_default_members),
+    manifest<menu_commands>("core:menu", menu_default_members),
+    manifest<path_commands>("core:path", path_default_members),
+    manifest<resources_commands>("core:resources", resources_default_members),
+    manifest<tray_commands>("core:tray", tray_default_members),
+    manifest<webview_commands>("core:webview", webview_default_members),
+    manifest<window_commands>("core:window", window_default_members),
+    manifest<log_commands>("log", log_default_members),
 };
 
 } // namespace pelmora::acl::catalogue_data

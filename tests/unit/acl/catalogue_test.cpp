@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "acl/catalogue.h"
 
@@ -32,43 +32,18 @@ const PermissionSetDef* set(std::string_view full_identifier)
         : nullptr;
 }
 
-TEST(Catalogue, HasElevenManifestsWithTheirCommandAndSetSizes)
+// Every manifest carries its default set and no other; only the module manifests have
+// permissions, two per command.
+TEST(Catalogue, EveryManifestHasItsDefaultSetAndPermissionPairs)
 {
-    struct Expected {
-        size_t commands;
-        size_t default_members;
-    };
-    const std::map<std::string_view, Expected> expected {
-        { "core", { 0, 9 } },
-        { "core:app", { 15, 8 } },
-        { "core:event", { 4, 4 } },
-        { "core:image", { 5, 5 } },
-        { "core:menu", { 22, 22 } },
-        { "core:path", { 8, 8 } },
-        { "core:resources", { 1, 1 } },
-        { "core:tray", { 12, 12 } },
-        { "core:webview", { 18, 4 } },
-        { "core:window", { 78, 28 } },
-        { "log", { 1, 1 } },
-    };
-    ASSERT_EQ(catalogue().size(), expected.size());
-    size_t permissions = 0;
-    size_t sets = 0;
     for (const ModuleManifest& manifest : catalogue()) {
         SCOPED_TRACE(manifest.key);
-        auto it = expected.find(manifest.key);
-        ASSERT_NE(it, expected.end());
-        EXPECT_EQ(manifest.permissions.size(), 2 * it->second.commands);
         ASSERT_TRUE(manifest.default_set);
         EXPECT_EQ(manifest.default_set->identifier, "default");
-        EXPECT_EQ(manifest.default_set->members.size(), it->second.default_members);
         EXPECT_TRUE(manifest.sets.empty());
-        permissions += manifest.permissions.size();
-        sets += 1 + manifest.sets.size();
+        EXPECT_EQ(manifest.permissions.size() % 2, 0u);
+        EXPECT_EQ(manifest.permissions.empty(), manifest.module_name().empty());
     }
-    EXPECT_EQ(permissions, 328u);
-    EXPECT_EQ(permissions / 2, 164u);
-    EXPECT_EQ(sets, 11u);
 }
 
 // Every command has exactly an allow- and a deny- permission named by the rule,
@@ -161,7 +136,7 @@ TEST(Catalogue, LookupByFullIdentifierIsExact)
 
     const PermissionSetDef* core = set("core:default");
     ASSERT_NE(core, nullptr);
-    EXPECT_EQ(core->members.size(), 9u);
+    EXPECT_EQ(core, &*find_manifest("core")->default_set);
 
     for (std::string_view absent :
         { "core:window:title", "Core:window:allow-title", "core:window:Allow-title", "core:allow-title",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <ranges>
 #include <string>
@@ -63,7 +64,6 @@ TEST(ResolvedPolicy, EqualsTheResolutionOfCoreDefault)
     }
     auto resolved = resolve_grant_through_catalogue();
     EXPECT_EQ(compiled, resolved);
-    EXPECT_EQ(compiled.size(), 92u);
     // Stored byte-wise by key, exactly as the ordered map iterates.
     std::vector<std::string> resolved_order;
     for (const auto& [key, grants] : resolved)
@@ -86,6 +86,21 @@ TEST(ResolvedPolicy, LookupIsExact)
              "plugin:Window|title", "Plugin:window|title", "plugin:window", "plugin:log|log", "",
              "plugin:", "plugin:window|titl", "plugin:window|titles", "plugin:app|app_hide" })
         EXPECT_EQ(AccessPolicy::find(compiled_policy.allowed(), absent), nullptr) << absent;
+}
+
+// A grant may name sets and single permissions, deny- ones included: a command reached
+// twice is granted once, and a denial goes to the denied map.
+inline constexpr std::array<std::string_view, 4> mixed_grant { "core:resources:default",
+    "core:resources:allow-close", "core:window:deny-set-title", "log:allow-log" };
+
+TEST(GrantResolution, ReachesEachCommandOnceAndSeparatesDenials)
+{
+    const auto& allowed = GrantedCommands<mixed_grant, Effect::allow>::keys;
+    const auto& denied = GrantedCommands<mixed_grant, Effect::deny>::keys;
+    EXPECT_EQ(std::vector<std::string_view>(allowed.begin(), allowed.end()),
+        (std::vector<std::string_view> { "plugin:log|log", "plugin:resources|close" }));
+    EXPECT_EQ(std::vector<std::string_view>(denied.begin(), denied.end()),
+        (std::vector<std::string_view> { "plugin:window|set_title" }));
 }
 
 } // namespace

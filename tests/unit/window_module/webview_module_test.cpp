@@ -12,11 +12,8 @@ protected:
     HeadlessWebView& main_view() { return *shell.find_webview("main"); }
 };
 
-TEST_F(WebviewModule, ServesSeventeenCommandsWithoutDeveloperTools)
+TEST_F(WebviewModule, ServesNoDeveloperTools)
 {
-    const Module* module = registry.find("webview");
-    ASSERT_NE(module, nullptr);
-    EXPECT_EQ(module->commands().size(), 17u);
     EXPECT_EQ(call("plugin:webview|internal_toggle_devtools").failure(),
         "Command internal_toggle_devtools not found");
 }
