@@ -1,5 +1,6 @@
-// The host's side of plugin:image|new for a 1024 x 1024 image: the call body,
-// 4 Mi byte values as a JSON array, parsed and read as the `rgba` argument.
+// The host's side of plugin:image|new and plugin:image|rgba for a 1024 x 1024
+// image: the call body, 4 Mi byte values as a JSON array, parsed and read as
+// the `rgba` argument; and the answer, those bytes written as a JSON array.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "bridge/arguments.h"
+#include "bridge/json_text.h"
 #include "bridge/scheme_request.h"
 
 namespace {
@@ -44,5 +46,15 @@ void BM_ReadRgbaArgument(benchmark::State& state)
         benchmark::DoNotOptimize(bridge::required_arg<std::vector<uint8_t>>(body, "new", "rgba"));
 }
 BENCHMARK(BM_ReadRgbaArgument)->Unit(benchmark::kMillisecond);
+
+void BM_WriteRgbaAnswer(benchmark::State& state)
+{
+    std::vector<uint8_t> rgba(size_t(side) * side * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>(i % 251);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bridge::write_byte_array_text(rgba));
+}
+BENCHMARK(BM_WriteRgbaAnswer)->Unit(benchmark::kMillisecond);
 
 } // namespace
