@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/try.h"
 #include "bridge/services.h"
 #include "commands/answering.h"
 #include "commands/caller_table.h"
@@ -61,10 +62,8 @@ void pixels(Invocation call)
 
 Outcome size(const Invocation& call, uint32_t rid)
 {
-    auto image = image_named(call, rid);
-    if (!image)
-        return std::unexpected(std::move(image.error()));
-    const RgbaImage& pixels = *(*image)->image();
+    auto image = TRY(image_named(call, rid));
+    const RgbaImage& pixels = *image->image();
     return json::Value { { "width", pixels.width }, { "height", pixels.height } };
 }
 

@@ -1,5 +1,6 @@
 #include "commands/menu_build.h"
 
+#include "base/try.h"
 #include "commands/image_resource.h"
 #include "config/identity.h"
 #include "platform/host_system.h"
@@ -12,10 +13,8 @@ std::expected<std::optional<Accelerator>, std::string> accelerator_of(const std:
 {
     if (!text)
         return std::nullopt;
-    auto parsed = parse_accelerator(*text);
-    if (!parsed)
-        return std::unexpected(std::move(parsed.error()));
-    return std::optional<Accelerator> { std::move(*parsed) };
+    auto parsed = TRY(parse_accelerator(*text));
+    return std::optional<Accelerator> { std::move(parsed) };
 }
 
 std::expected<std::optional<EntryIcon>, std::string> icon_of(
@@ -23,10 +22,8 @@ std::expected<std::optional<EntryIcon>, std::string> icon_of(
 {
     if (!icon)
         return std::nullopt;
-    auto used = icon_for_use(*icon, context);
-    if (!used)
-        return std::unexpected(std::move(used.error()));
-    return std::optional<EntryIcon> { std::move(*used) };
+    auto used = TRY(icon_for_use(*icon, context));
+    return std::optional<EntryIcon> { std::move(used) };
 }
 
 std::expected<std::optional<AboutDetails>, std::string> about_of(
@@ -36,10 +33,8 @@ std::expected<std::optional<AboutDetails>, std::string> about_of(
         return std::nullopt;
     AboutDetails details { choice.about, nullptr };
     if (choice.about && choice.about->icon) {
-        auto pixels = image_for_use(*choice.about->icon, context.tables, context.table);
-        if (!pixels)
-            return std::unexpected(std::move(pixels.error()));
-        details.icon = std::move(*pixels);
+        auto pixels = TRY(image_for_use(*choice.about->icon, context.tables, context.table));
+        details.icon = std::move(pixels);
     }
     return std::optional<AboutDetails> { std::move(details) };
 }
@@ -58,13 +53,11 @@ template<typename Description>
 std::expected<EntryRef, std::string> labelled(
     MenuEntryKind kind, const Description& description, BuildContext& context)
 {
-    auto accelerator = accelerator_of(description.accelerator);
-    if (!accelerator)
-        return std::unexpected(std::move(accelerator.error()));
+    auto accelerator = TRY(accelerator_of(description.accelerator));
     auto entry = std::make_shared<MenuEntry>(kind, description.id);
     entry->text = strip_mnemonics(description.text);
     entry->enabled = description.enabled;
-    entry->accelerator = std::move(*accelerator);
+    entry->accelerator = std::move(accelerator);
     note_handler(description.handler, entry, context);
     return entry;
 }
@@ -84,10 +77,8 @@ std::expected<EntryRef, std::string> build_shape(const ExistingItem& existing, B
 std::expected<EntryRef, std::string> build_shape(
     const PredefinedDescription& description, BuildContext& context)
 {
-    auto about = about_of(description.item, context);
-    if (!about)
-        return std::unexpected(std::move(about.error()));
-    return predefined_entry(description.item.item, description.text, std::move(*about));
+    auto about = TRY(about_of(description.item, context));
+    return predefined_entry(description.item.item, description.text, std::move(about));
 }
 
 std::expected<EntryRef, std::string> build_shape(const CheckDescription& description, BuildContext& context)
@@ -100,28 +91,22 @@ std::expected<EntryRef, std::string> build_shape(const CheckDescription& descrip
 
 std::expected<EntryRef, std::string> build_shape(const SubmenuDescription& description, BuildContext& context)
 {
-    auto icon = icon_of(description.icon, context);
-    if (!icon)
-        return std::unexpected(std::move(icon.error()));
-    auto items = build_items(description.items, context);
-    if (!items)
-        return std::unexpected(std::move(items.error()));
+    auto icon = TRY(icon_of(description.icon, context));
+    auto items = TRY(build_items(description.items, context));
     auto entry = std::make_shared<MenuEntry>(MenuEntryKind::Submenu, description.id);
     entry->text = strip_mnemonics(description.text);
     entry->enabled = description.enabled;
-    entry->icon = std::move(*icon);
-    entry->items = std::move(*items);
+    entry->icon = std::move(icon);
+    entry->items = std::move(items);
     return entry;
 }
 
 std::expected<EntryRef, std::string> build_shape(const IconDescription& description, BuildContext& context)
 {
-    auto icon = icon_of(description.icon, context);
-    if (!icon)
-        return std::unexpected(std::move(icon.error()));
+    auto icon = TRY(icon_of(description.icon, context));
     auto entry = labelled(MenuEntryKind::Icon, description, context);
     if (entry)
-        (*entry)->icon = std::move(*icon);
+        (*entry)->icon = std::move(icon);
     return entry;
 }
 
@@ -140,9 +125,7 @@ std::expected<void, std::string> check_handler(const std::optional<json::Value>&
 {
     if (!handler)
         return {};
-    auto id = bridge::parse_channel_id(*handler);
-    if (!id)
-        return std::unexpected(std::move(id.error()));
+    TRY(bridge::parse_channel_id(*handler));
     return {};
 }
 
@@ -152,10 +135,8 @@ std::expected<EntryIcon, std::string> icon_for_use(const MenuIcon& icon, const B
 {
     if (const auto* native = std::get_if<NativeIcon>(&icon.value))
         return *native;
-    auto pixels = image_for_use(std::get<ImageArg>(icon.value), context.tables, context.table);
-    if (!pixels)
-        return std::unexpected(std::move(pixels.error()));
-    return EntryIcon { std::move(*pixels) };
+    auto pixels = TRY(image_for_use(std::get<ImageArg>(icon.value), context.tables, context.table));
+    return EntryIcon { std::move(pixels) };
 }
 
 std::expected<void, std::string> check_handlers(std::span<const ItemDescription> descriptions)
@@ -178,10 +159,8 @@ std::expected<std::vector<EntryRef>, std::string> build_items(
     std::vector<EntryRef> entries;
     entries.reserve(descriptions.size());
     for (const auto& description : descriptions) {
-        auto entry = build_one(description, context);
-        if (!entry)
-            return std::unexpected(std::move(entry.error()));
-        entries.push_back(std::move(*entry));
+        auto entry = TRY(build_one(description, context));
+        entries.push_back(std::move(entry));
     }
     return entries;
 }
@@ -191,11 +170,9 @@ std::expected<EntryRef, std::string> build_new(
 {
     switch (kind) {
     case MenuEntryKind::Menu: {
-        auto items = build_items(options.items.value_or(std::vector<ItemDescription> {}), context);
-        if (!items)
-            return std::unexpected(std::move(items.error()));
+        auto items = TRY(build_items(options.items.value_or(std::vector<ItemDescription> {}), context));
         auto entry = std::make_shared<MenuEntry>(kind, options.id);
-        entry->items = std::move(*items);
+        entry->items = std::move(items);
         return entry;
     }
     case MenuEntryKind::Submenu:

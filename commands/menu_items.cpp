@@ -1,5 +1,6 @@
 #include "commands/menu_items.h"
 
+#include "base/try.h"
 #include "commands/accelerator.h"
 
 #include <array>
@@ -40,9 +41,7 @@ std::expected<void, std::string> check_accelerator(const std::optional<std::stri
 {
     if (!accelerator)
         return {};
-    auto parsed = parse_accelerator(*accelerator);
-    if (!parsed)
-        return std::unexpected(std::move(parsed.error()));
+    TRY(parse_accelerator(*accelerator));
     return {};
 }
 
@@ -95,10 +94,8 @@ std::expected<std::vector<ItemDescription>, std::string> read_descriptions(const
     std::vector<ItemDescription> out;
     out.reserve(v.size());
     for (const auto& element : v) {
-        auto item = read_description(element, depth);
-        if (!item)
-            return std::unexpected(std::move(item.error()));
-        out.push_back(std::move(*item));
+        auto item = TRY(read_description(element, depth));
+        out.push_back(std::move(item));
     }
     return out;
 }
@@ -153,10 +150,8 @@ std::expected<DescriptionFields, std::string> read_fields(
             case Items: {
                 if (value.is_null())
                     return {};
-                auto items = read_descriptions(value, depth + 1);
-                if (!items)
-                    return std::unexpected(std::move(items.error()));
-                out.items = std::move(*items);
+                auto items = TRY(read_descriptions(value, depth + 1));
+                out.items = std::move(items);
                 return {};
             }
             case Icon:
@@ -185,20 +180,15 @@ std::expected<DescriptionFields, std::string> read_fields(
 std::expected<ItemDescription, std::string> read_description(const Value& v, size_t depth)
 {
     if (v.is_array()) {
-        auto existing = read<std::tuple<uint32_t, MenuEntryKind>>(v);
-        if (!existing)
-            return std::unexpected(std::move(existing.error()));
-        return ItemDescription { ExistingItem { std::get<0>(*existing), std::get<1>(*existing) } };
+        auto existing = TRY(read<std::tuple<uint32_t, MenuEntryKind>>(v));
+        return ItemDescription { ExistingItem { std::get<0>(existing), std::get<1>(existing) } };
     }
     if (!v.is_object() || (!present(v, "item") && !present(v, "text")))
         return std::unexpected(no_matching_variant("ItemDescription"));
 
     if (present(v, "item")) {
-        auto fields = read_fields(v, { Item, Text }, depth, "struct PredefinedItem");
-        if (!fields)
-            return std::unexpected(std::move(fields.error()));
-        return ItemDescription { PredefinedDescription {
-            std::move(*fields->item), std::move(fields->text) } };
+        auto fields = TRY(read_fields(v, { Item, Text }, depth, "struct PredefinedItem"));
+        return ItemDescription { PredefinedDescription { std::move(*fields.item), std::move(fields.text) } };
     }
     if (present(v, "checked")) {
         auto fields
@@ -210,11 +200,9 @@ std::expected<ItemDescription, std::string> read_description(const Value& v, siz
             std::move(fields->handler) } };
     }
     if (present(v, "items")) {
-        auto fields = read_fields(v, { Text, Items, Id, Enabled, Icon }, depth, "struct Submenu");
-        if (!fields)
-            return std::unexpected(std::move(fields.error()));
-        return ItemDescription { SubmenuDescription { std::move(*fields->text), std::move(*fields->items),
-            std::move(fields->id), fields->enabled.value_or(true), std::move(fields->icon) } };
+        auto fields = TRY(read_fields(v, { Text, Items, Id, Enabled, Icon }, depth, "struct Submenu"));
+        return ItemDescription { SubmenuDescription { std::move(*fields.text), std::move(*fields.items),
+            std::move(fields.id), fields.enabled.value_or(true), std::move(fields.icon) } };
     }
     if (present(v, "icon")) {
         auto fields
@@ -225,11 +213,9 @@ std::expected<ItemDescription, std::string> read_description(const Value& v, siz
             std::move(fields->id), fields->enabled.value_or(true), std::move(fields->accelerator),
             std::move(fields->handler) } };
     }
-    auto fields = read_fields(v, { Text, Id, Enabled, Accelerator, Handler }, depth, "struct MenuItem");
-    if (!fields)
-        return std::unexpected(std::move(fields.error()));
-    return ItemDescription { PlainDescription { std::move(*fields->text), std::move(fields->id),
-        fields->enabled.value_or(true), std::move(fields->accelerator), std::move(fields->handler) } };
+    auto fields = TRY(read_fields(v, { Text, Id, Enabled, Accelerator, Handler }, depth, "struct MenuItem"));
+    return ItemDescription { PlainDescription { std::move(*fields.text), std::move(fields.id),
+        fields.enabled.value_or(true), std::move(fields.accelerator), std::move(fields.handler) } };
 }
 
 } // namespace

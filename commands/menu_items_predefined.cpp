@@ -1,5 +1,7 @@
 #include "commands/menu_items_predefined.h"
 
+#include "base/try.h"
+
 namespace pelmora::commands::menu {
 
 namespace {
@@ -109,30 +111,24 @@ std::expected<PredefinedChoice, std::string> Read<PredefinedChoice>::from(const 
     };
 
     if (v.is_string()) {
-        auto index = index_of(v.get_ref<const std::string&>());
-        if (!index)
-            return std::unexpected(std::move(index.error()));
-        if (*index == about)
+        auto index = TRY(index_of(v.get_ref<const std::string&>()));
+        if (index == about)
             return std::unexpected(std::string("invalid type: unit variant, expected newtype variant"));
-        return PredefinedChoice { static_cast<PredefinedItem>(*index), std::nullopt };
+        return PredefinedChoice { static_cast<PredefinedItem>(index), std::nullopt };
     }
     if (!v.is_object())
         return std::unexpected(invalid_type(v, "string or map"));
     if (v.size() != 1)
         return std::unexpected(invalid_value(v, "map with a single key"));
     auto entry = v.begin();
-    auto index = index_of(entry.key());
-    if (!index)
-        return std::unexpected(std::move(index.error()));
-    if (*index != about) {
+    auto index = TRY(index_of(entry.key()));
+    if (index != about) {
         if (!entry.value().is_null())
             return std::unexpected(invalid_type(entry.value(), "unit variant"));
-        return PredefinedChoice { static_cast<PredefinedItem>(*index), std::nullopt };
+        return PredefinedChoice { static_cast<PredefinedItem>(index), std::nullopt };
     }
-    auto record = read<std::optional<AboutRecord>>(entry.value());
-    if (!record)
-        return std::unexpected(std::move(record.error()));
-    return PredefinedChoice { PredefinedItem::About, std::move(*record) };
+    auto record = TRY(read<std::optional<AboutRecord>>(entry.value()));
+    return PredefinedChoice { PredefinedItem::About, std::move(record) };
 }
 
 } // namespace pelmora::json

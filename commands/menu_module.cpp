@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "base/try.h"
 #include "bridge/main_thread.h"
 #include "bridge/services.h"
 #include "commands/answering.h"
@@ -45,24 +46,18 @@ std::expected<EntryRef, std::string> entry_named(const Invocation& call, uint32_
 std::expected<EntryRef, std::string> entry_arg(
     const Invocation& call, std::initializer_list<MenuEntryKind> accepted)
 {
-    auto rid = call.arg<uint32_t>("rid");
-    if (!rid)
-        return failure(rid);
-    auto kind = call.arg<MenuEntryKind>("kind");
-    if (!kind)
-        return failure(kind);
-    if (std::ranges::find(accepted, *kind) == accepted.end())
+    auto rid = TRY(call.arg<uint32_t>("rid"));
+    auto kind = TRY(call.arg<MenuEntryKind>("kind"));
+    if (std::ranges::find(accepted, kind) == accepted.end())
         return std::unexpected(std::string(unexpected_kind_message));
-    return entry_named(call, *rid, *kind);
+    return entry_named(call, rid, kind);
 }
 
 // For the commands that take no `kind`: `rid` must name an entry of `kind`.
 std::expected<EntryRef, std::string> entry_of_kind(const Invocation& call, MenuEntryKind kind)
 {
-    auto rid = call.arg<uint32_t>("rid");
-    if (!rid)
-        return failure(rid);
-    return entry_named(call, *rid, kind);
+    auto rid = TRY(call.arg<uint32_t>("rid"));
+    return entry_named(call, rid, kind);
 }
 
 constexpr std::initializer_list<MenuEntryKind> holders { MenuEntryKind::Menu, MenuEntryKind::Submenu };
@@ -107,17 +102,11 @@ std::expected<std::vector<ItemDescription>, std::string> items_arg(const Invocat
 Command new_entry(Menus menus)
 {
     return answering("new", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
-        auto kind = call.arg<MenuEntryKind>("kind");
-        if (!kind)
-            return failure(kind);
-        auto options = call.optional_arg<NewItemOptions>("options");
-        if (!options)
-            return failure(options);
-        auto handler = call.arg<bridge::ChannelId>("handler");
-        if (!handler)
-            return failure(handler);
-        NewItemOptions chosen = options->value_or(NewItemOptions {});
-        if (*kind == MenuEntryKind::Predefined && !chosen.item)
+        auto kind = TRY(call.arg<MenuEntryKind>("kind"));
+        auto options = TRY(call.optional_arg<NewItemOptions>("options"));
+        auto handler = TRY(call.arg<bridge::ChannelId>("handler"));
+        NewItemOptions chosen = options.value_or(NewItemOptions {});
+        if (kind == MenuEntryKind::Predefined && !chosen.item)
             return std::unexpected(
                 bridge::invalid_args_message("options", call.command, json::missing_field("item")));
         if (chosen.items) {
@@ -127,11 +116,11 @@ Command new_entry(Menus menus)
         }
 
         BuildContext context { call.services.resources(), caller_table(call) };
-        auto entry = build_new(*kind, chosen, context);
+        auto entry = build_new(kind, chosen, context);
         if (!entry)
             return failure(entry);
         register_handlers(call, *menus, context);
-        menus->set_handler(**entry, *handler, call.webview_label);
+        menus->set_handler(**entry, handler, call.webview_label);
         return created(call, *entry);
     });
 }
@@ -146,23 +135,14 @@ Outcome create_default(const Invocation& call)
 template<typename Where> Command add_items(std::string_view name, Menus menus, Where where)
 {
     return answering(name, RunsOn::main_thread, [menus, where](const Invocation& call) -> Outcome {
-        auto holder = entry_arg(call, holders);
-        if (!holder)
-            return failure(holder);
-        auto descriptions = items_arg(call);
-        if (!descriptions)
-            return failure(descriptions);
-        auto position = where(call);
-        if (!position)
-            return failure(position);
+        auto holder = TRY(entry_arg(call, holders));
+        auto descriptions = TRY(items_arg(call));
+        auto position = TRY(where(call));
 
         BuildContext context { call.services.resources(), caller_table(call) };
-        auto entries = build_items(*descriptions, context);
-        if (!entries)
-            return failure(entries);
+        auto entries = TRY(build_items(descriptions, context));
         auto added = bridge::run_on_main(call.services.shell(),
-            [menus, holder = *holder, entries = std::move(*entries),
-                position = *position]() -> std::expected<void, std::string> {
+            [menus, holder, entries = std::move(entries), position]() -> std::expected<void, std::string> {
                 for (const auto& entry : entries) {
                     if (reaches(entry, *holder))
                         return std::unexpected(std::string(cycle_message));
@@ -196,34 +176,25 @@ std::expected<std::optional<size_t>, std::string> at_start(const Invocation&)
 // Past the end counts as the end.
 std::expected<std::optional<size_t>, std::string> at_position(const Invocation& call)
 {
-    auto position = call.arg<uint64_t>("position");
-    if (!position)
-        return failure(position);
-    return static_cast<size_t>(*position);
+    auto position = TRY(call.arg<uint64_t>("position"));
+    return static_cast<size_t>(position);
 }
 
 Command remove(Menus menus)
 {
     return answering("remove", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
-        auto holder = entry_arg(call, holders);
-        if (!holder)
-            return failure(holder);
-        auto item = call.arg<std::tuple<uint32_t, MenuEntryKind>>("item");
-        if (!item)
-            return failure(item);
-        auto [rid, kind] = *item;
-        auto entry = entry_named(call, rid, kind);
-        if (!entry)
-            return failure(entry);
-        auto removed
-            = bridge::run_on_main(call.services.shell(), [menus, holder = *holder, entry = *entry]() -> bool {
-                  auto found = std::ranges::find(holder->items, entry);
-                  if (found == holder->items.end())
-                      return false;
-                  holder->items.erase(found);
-                  menus->show_menus();
-                  return true;
-              });
+        auto holder = TRY(entry_arg(call, holders));
+        auto item = TRY(call.arg<std::tuple<uint32_t, MenuEntryKind>>("item"));
+        auto [rid, kind] = item;
+        auto entry = TRY(entry_named(call, rid, kind));
+        auto removed = bridge::run_on_main(call.services.shell(), [menus, holder, entry]() -> bool {
+            auto found = std::ranges::find(holder->items, entry);
+            if (found == holder->items.end())
+                return false;
+            holder->items.erase(found);
+            menus->show_menus();
+            return true;
+        });
         if (!removed)
             return failure(removed);
         if (!*removed)
@@ -235,21 +206,16 @@ Command remove(Menus menus)
 Command remove_at(Menus menus)
 {
     return answering("remove_at", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
-        auto holder = entry_arg(call, holders);
-        if (!holder)
-            return failure(holder);
-        auto position = call.arg<uint64_t>("position");
-        if (!position)
-            return failure(position);
-        auto removed = bridge::run_on_main(
-            call.services.shell(), [menus, holder = *holder, position = *position]() -> EntryRef {
-                if (position >= holder->items.size())
-                    return nullptr;
-                EntryRef entry = holder->items[position];
-                holder->items.erase(holder->items.begin() + static_cast<std::ptrdiff_t>(position));
-                menus->show_menus();
-                return entry;
-            });
+        auto holder = TRY(entry_arg(call, holders));
+        auto position = TRY(call.arg<uint64_t>("position"));
+        auto removed = bridge::run_on_main(call.services.shell(), [menus, holder, position]() -> EntryRef {
+            if (position >= holder->items.size())
+                return nullptr;
+            EntryRef entry = holder->items[position];
+            holder->items.erase(holder->items.begin() + static_cast<std::ptrdiff_t>(position));
+            menus->show_menus();
+            return entry;
+        });
         if (!removed)
             return failure(removed);
         if (!*removed)
@@ -260,32 +226,23 @@ Command remove_at(Menus menus)
 
 Outcome items(const Invocation& call)
 {
-    auto holder = entry_arg(call, holders);
-    if (!holder)
-        return failure(holder);
-    auto entries = bridge::run_on_main(call.services.shell(), [holder = *holder] { return holder->items; });
-    if (!entries)
-        return failure(entries);
+    auto holder = TRY(entry_arg(call, holders));
+    auto entries = TRY(bridge::run_on_main(call.services.shell(), [holder] { return holder->items; }));
     json::Value references = json::Value::array();
-    for (const auto& entry : *entries)
+    for (const auto& entry : entries)
         references.push_back(referenced(call, entry));
     return references;
 }
 
 Outcome get(const Invocation& call)
 {
-    auto holder = entry_arg(call, holders);
-    if (!holder)
-        return failure(holder);
-    auto id = call.arg<std::string>("id");
-    if (!id)
-        return failure(id);
-    auto found
-        = bridge::run_on_main(call.services.shell(), [holder = *holder, id = std::move(*id)]() -> EntryRef {
-              auto match = std::ranges::find_if(
-                  holder->items, [&id](const EntryRef& entry) { return entry->id == id; });
-              return match == holder->items.end() ? nullptr : *match;
-          });
+    auto holder = TRY(entry_arg(call, holders));
+    auto id = TRY(call.arg<std::string>("id"));
+    auto found = bridge::run_on_main(call.services.shell(), [holder, id = std::move(id)]() -> EntryRef {
+        auto match
+            = std::ranges::find_if(holder->items, [&id](const EntryRef& entry) { return entry->id == id; });
+        return match == holder->items.end() ? nullptr : *match;
+    });
     if (!found)
         return failure(found);
     if (!*found)
@@ -296,10 +253,8 @@ Outcome get(const Invocation& call)
 // The window named by the optional argument `window`, or the caller's.
 std::expected<std::string, std::string> window_arg(const Invocation& call)
 {
-    auto label = call.optional_arg<std::string>("window");
-    if (!label)
-        return failure(label);
-    return label->value_or(call.window_label);
+    auto label = TRY(call.optional_arg<std::string>("window"));
+    return label.value_or(call.window_label);
 }
 
 Command popup(Menus menus)
@@ -307,22 +262,18 @@ Command popup(Menus menus)
     // A context menu may run a loop of its own while it is open: out of the
     // engine's handler of the call.
     return answering("popup", RunsOn::main_loop, [menus](const Invocation& call) -> Outcome {
-        auto holder = entry_arg(call, holders);
-        if (!holder)
-            return failure(holder);
-        auto label = window_arg(call);
-        if (!label)
-            return failure(label);
+        auto holder = TRY(entry_arg(call, holders));
+        auto label = TRY(window_arg(call));
         auto at = call.optional_arg<Position>("at");
         if (!at)
             return failure(at);
-        platform::Window* window = find_window(call.services.shell(), *label);
+        platform::Window* window = find_window(call.services.shell(), label);
         if (!window)
             return std::unexpected(std::string(window_not_found_message));
         std::optional<platform::LogicalPosition> place;
         if (*at)
             place = to_logical(**at, window->scale_factor());
-        menus->popup(*window, *holder, place);
+        menus->popup(*window, holder, place);
         return nullptr;
     });
 }
@@ -330,11 +281,9 @@ Command popup(Menus menus)
 Command set_as_app_menu(Menus menus)
 {
     return answering("set_as_app_menu", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
-        auto menu = entry_of_kind(call, MenuEntryKind::Menu);
-        if (!menu)
-            return failure(menu);
+        auto menu = TRY(entry_of_kind(call, MenuEntryKind::Menu));
         auto replaced = bridge::run_on_main(
-            call.services.shell(), [menus, menu = *menu] { return menus->replace_app_menu(menu); });
+            call.services.shell(), [menus, menu] { return menus->replace_app_menu(menu); });
         if (!replaced)
             return failure(replaced);
         if (!*replaced)
@@ -346,16 +295,11 @@ Command set_as_app_menu(Menus menus)
 Command set_as_window_menu(Menus menus)
 {
     return answering("set_as_window_menu", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
-        auto menu = entry_of_kind(call, MenuEntryKind::Menu);
-        if (!menu)
-            return failure(menu);
-        auto label = window_arg(call);
-        if (!label)
-            return failure(label);
+        auto menu = TRY(entry_of_kind(call, MenuEntryKind::Menu));
+        auto label = TRY(window_arg(call));
         platform::Shell& shell = call.services.shell();
         auto replaced = bridge::run_on_main(call.services.shell(),
-            [&shell, menus, menu = *menu,
-                label = std::move(*label)]() -> std::expected<EntryRef, std::string> {
+            [&shell, menus, menu, label = std::move(label)]() -> std::expected<EntryRef, std::string> {
                 if (!find_window(shell, label))
                     return std::unexpected(std::string(window_not_found_message));
                 return menus->replace_window_menu(label, menu);
@@ -375,11 +319,9 @@ template<typename Read>
 Command reading(std::string_view name, std::initializer_list<MenuEntryKind> accepted, Read read)
 {
     return answering(name, RunsOn::main_thread, [accepted, read](const Invocation& call) -> Outcome {
-        auto entry = entry_arg(call, accepted);
-        if (!entry)
-            return failure(entry);
-        auto value = bridge::run_on_main(
-            call.services.shell(), [entry = *entry, read] { return json::Value(read(*entry)); });
+        auto entry = TRY(entry_arg(call, accepted));
+        auto value
+            = bridge::run_on_main(call.services.shell(), [entry, read] { return json::Value(read(*entry)); });
         if (!value)
             return failure(value);
         return std::move(*value);
@@ -408,34 +350,26 @@ Command changing(std::string_view name, Menus menus, std::initializer_list<MenuE
 {
     return answering(
         name, RunsOn::main_thread, [menus, accepted, key, change](const Invocation& call) -> Outcome {
-            auto entry = entry_arg(call, accepted);
-            if (!entry)
-                return failure(entry);
-            auto value = call.arg<T>(key);
-            if (!value)
-                return failure(value);
-            return change_entry(call, menus, *entry,
-                [value = std::move(*value), change](MenuEntry& changed) { change(changed, value); });
+            auto entry = TRY(entry_arg(call, accepted));
+            auto value = TRY(call.arg<T>(key));
+            return change_entry(call, menus, entry,
+                [value = std::move(value), change](MenuEntry& changed) { change(changed, value); });
         });
 }
 
 Command set_accelerator(Menus menus)
 {
     return answering("set_accelerator", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
-        auto entry = entry_arg(call, shortcut_kinds);
-        if (!entry)
-            return failure(entry);
+        auto entry = TRY(entry_arg(call, shortcut_kinds));
         auto text = call.optional_arg<std::string>("accelerator");
         if (!text)
             return failure(text);
         std::optional<Accelerator> accelerator;
         if (*text) {
-            auto parsed = parse_accelerator(**text);
-            if (!parsed)
-                return failure(parsed);
-            accelerator = std::move(*parsed);
+            auto parsed = TRY(parse_accelerator(**text));
+            accelerator = std::move(parsed);
         }
-        return change_entry(call, menus, *entry, [accelerator = std::move(accelerator)](MenuEntry& changed) {
+        return change_entry(call, menus, entry, [accelerator = std::move(accelerator)](MenuEntry& changed) {
             changed.accelerator = accelerator;
         });
     });
@@ -444,9 +378,7 @@ Command set_accelerator(Menus menus)
 Command set_icon(Menus menus)
 {
     return answering("set_icon", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
-        auto entry = entry_arg(call, icon_kinds);
-        if (!entry)
-            return failure(entry);
+        auto entry = TRY(entry_arg(call, icon_kinds));
         auto icon = call.optional_arg<MenuIcon>("icon");
         if (!icon)
             return failure(icon);
@@ -459,32 +391,23 @@ Command set_icon(Menus menus)
             used = std::move(*pixels);
         }
         return change_entry(
-            call, menus, *entry, [used = std::move(used)](MenuEntry& changed) { changed.icon = used; });
+            call, menus, entry, [used = std::move(used)](MenuEntry& changed) { changed.icon = used; });
     });
 }
 
 Outcome is_checked(const Invocation& call)
 {
-    auto entry = entry_of_kind(call, MenuEntryKind::Check);
-    if (!entry)
-        return failure(entry);
-    auto checked = bridge::run_on_main(call.services.shell(), [entry = *entry] { return entry->checked; });
-    if (!checked)
-        return failure(checked);
-    return *checked;
+    auto entry = TRY(entry_of_kind(call, MenuEntryKind::Check));
+    auto checked = TRY(bridge::run_on_main(call.services.shell(), [entry] { return entry->checked; }));
+    return checked;
 }
 
 Command set_checked(Menus menus)
 {
     return answering("set_checked", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
-        auto entry = entry_of_kind(call, MenuEntryKind::Check);
-        if (!entry)
-            return failure(entry);
-        auto checked = call.arg<bool>("checked");
-        if (!checked)
-            return failure(checked);
-        return change_entry(
-            call, menus, *entry, [checked = *checked](MenuEntry& changed) { changed.checked = checked; });
+        auto entry = TRY(entry_of_kind(call, MenuEntryKind::Check));
+        auto checked = TRY(call.arg<bool>("checked"));
+        return change_entry(call, menus, entry, [checked](MenuEntry& changed) { changed.checked = checked; });
     });
 }
 
@@ -492,11 +415,9 @@ Command set_checked(Menus menus)
 template<typename Register> Command registering(std::string_view name, Register register_submenu)
 {
     return answering(name, RunsOn::main_thread, [register_submenu](const Invocation& call) -> Outcome {
-        auto submenu = entry_of_kind(call, MenuEntryKind::Submenu);
-        if (!submenu)
-            return failure(submenu);
+        auto submenu = TRY(entry_of_kind(call, MenuEntryKind::Submenu));
         auto done = bridge::run_on_main(
-            call.services.shell(), [submenu = *submenu, register_submenu] { register_submenu(submenu); });
+            call.services.shell(), [submenu, register_submenu] { register_submenu(submenu); });
         if (!done)
             return failure(done);
         return nullptr;

@@ -1,5 +1,6 @@
 #include "commands/shapes_geometry.h"
 
+#include "base/try.h"
 #include "commands/shapes_support.h"
 
 #include <array>
@@ -141,10 +142,8 @@ std::expected<LogicalExtent, std::string> Read<LogicalExtent>::from(const Value&
 
 std::expected<Position, std::string> Read<Position>::from(const Value& v)
 {
-    auto variant = read_newtype_variant(v, "Position", unit_variants);
-    if (!variant)
-        return std::unexpected(std::move(variant.error()));
-    auto [index, inner] = *variant;
+    auto variant = TRY(read_newtype_variant(v, "Position", unit_variants));
+    auto [index, inner] = variant;
     if (index == 0)
         return mapped(read<PhysicalPoint>(*inner), [](PhysicalPoint p) { return Position { p }; });
     return mapped(read<LogicalPoint>(*inner), [](LogicalPoint p) { return Position { p }; });
@@ -152,10 +151,8 @@ std::expected<Position, std::string> Read<Position>::from(const Value& v)
 
 std::expected<Size, std::string> Read<Size>::from(const Value& v)
 {
-    auto variant = read_newtype_variant(v, "Size", unit_variants);
-    if (!variant)
-        return std::unexpected(std::move(variant.error()));
-    auto [index, inner] = *variant;
+    auto variant = TRY(read_newtype_variant(v, "Size", unit_variants));
+    auto [index, inner] = variant;
     if (index == 0)
         return mapped(read<PhysicalExtent>(*inner), [](PhysicalExtent e) { return Size { e }; });
     return mapped(read<LogicalExtent>(*inner), [](LogicalExtent e) { return Size { e }; });
@@ -163,10 +160,8 @@ std::expected<Size, std::string> Read<Size>::from(const Value& v)
 
 std::expected<PixelLength, std::string> Read<PixelLength>::from(const Value& v)
 {
-    auto variant = read_newtype_variant(v, "PixelLength", unit_variants);
-    if (!variant)
-        return std::unexpected(std::move(variant.error()));
-    auto [index, inner] = *variant;
+    auto variant = TRY(read_newtype_variant(v, "PixelLength", unit_variants));
+    auto [index, inner] = variant;
     if (index == 0)
         return mapped(read<int32_t>(*inner), [](int32_t n) { return PixelLength { n }; });
     return mapped(read<double>(*inner), [](double n) { return PixelLength { n }; });

@@ -1,5 +1,7 @@
 #include "commands/shapes_support.h"
 
+#include "base/try.h"
+
 namespace pelmora::commands {
 
 namespace {
@@ -19,9 +21,7 @@ std::expected<std::pair<size_t, const json::Value*>, std::string> read_newtype_v
     const json::Value& v, std::string_view enum_name, std::span<const std::string_view> variants)
 {
     if (v.is_string()) {
-        auto index = variant_index(v.get_ref<const std::string&>(), variants);
-        if (!index)
-            return std::unexpected(std::move(index.error()));
+        TRY(variant_index(v.get_ref<const std::string&>(), variants));
         return std::unexpected(std::string("invalid type: unit variant, expected newtype variant"));
     }
     if (!v.is_object())
@@ -29,10 +29,8 @@ std::expected<std::pair<size_t, const json::Value*>, std::string> read_newtype_v
     if (v.size() != 1)
         return std::unexpected(json::invalid_value(v, "map with a single key"));
     auto entry = v.begin();
-    auto index = variant_index(entry.key(), variants);
-    if (!index)
-        return std::unexpected(std::move(index.error()));
-    return std::pair<size_t, const json::Value*> { *index, &entry.value() };
+    auto index = TRY(variant_index(entry.key(), variants));
+    return std::pair<size_t, const json::Value*> { index, &entry.value() };
 }
 
 } // namespace pelmora::commands

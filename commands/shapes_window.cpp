@@ -1,5 +1,6 @@
 #include "commands/shapes_window.h"
 
+#include "base/try.h"
 #include "commands/shapes_support.h"
 #include "config/window_shapes_reader.h"
 
@@ -99,10 +100,8 @@ std::expected<AttentionRequest, std::string> Read<AttentionRequest>::from(const 
         [&](size_t, const Value& value) -> std::expected<void, std::string> {
             if (!value.is_string())
                 return std::unexpected(invalid_type(value, "variant identifier"));
-            auto request = read_named<AttentionRequest>(value, names);
-            if (!request)
-                return std::unexpected(std::move(request.error()));
-            out = *request;
+            auto request = TRY(read_named<AttentionRequest>(value, names));
+            out = request;
             return {};
         },
         UnknownKeys::Ignore);
@@ -118,10 +117,8 @@ std::expected<ResizeEdge, std::string> Read<ResizeEdge>::from(const Value& v)
 
 std::expected<CursorName, std::string> Read<CursorName>::from(const Value& v)
 {
-    auto text = read<std::string>(v);
-    if (!text)
-        return std::unexpected(std::move(text.error()));
-    auto lowered = ascii_lower(std::move(*text));
+    auto text = TRY(read<std::string>(v));
+    auto lowered = ascii_lower(std::move(text));
     auto found = std::find(cursor_names.begin(), cursor_names.end(), lowered);
     if (found == cursor_names.end())
         return CursorName::Default;

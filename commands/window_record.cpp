@@ -1,5 +1,6 @@
 #include "commands/window_record.h"
 
+#include "base/try.h"
 #include "bridge/arguments.h"
 #include "bridge/services.h"
 #include "commands/window_target.h"
@@ -16,11 +17,9 @@ constexpr std::string_view no_window_maker_message = "runtime error: windows can
 
 std::expected<config::WindowConfig, std::string> options_record(const Invocation& call)
 {
-    auto options = call.arg<json::Value>("options");
-    if (!options)
-        return std::unexpected(std::move(options.error()));
+    auto options = TRY(call.arg<json::Value>("options"));
     bridge::WindowMaker* maker = call.services.window_maker();
-    auto record = config::read_window_config(*options, maker ? maker->frontend() : nullptr);
+    auto record = config::read_window_config(options, maker ? maker->frontend() : nullptr);
     if (!record)
         return std::unexpected(bridge::invalid_args_message("options", call.command, record.error()));
     return record;
@@ -28,16 +27,14 @@ std::expected<config::WindowConfig, std::string> options_record(const Invocation
 
 Outcome create_from_options(const Invocation& call, bool with_webview)
 {
-    auto record = options_record(call);
-    if (!record)
-        return std::unexpected(std::move(record.error()));
+    auto record = TRY(options_record(call));
     bridge::WindowMaker* maker = call.services.window_maker();
     if (!maker)
         return std::unexpected(std::string(no_window_maker_message));
     if (with_webview) {
-        if (auto webview = maker->create_webview_window(*record); !webview)
+        if (auto webview = maker->create_webview_window(record); !webview)
             return std::unexpected(std::move(webview.error()));
-    } else if (auto window = maker->create_window(*record); !window) {
+    } else if (auto window = maker->create_window(record); !window) {
         return std::unexpected(std::move(window.error()));
     }
     return nullptr;

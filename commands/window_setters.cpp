@@ -9,6 +9,7 @@
 #include "commands/shapes.h"
 #include "commands/window_commands.h"
 #include "commands/window_target.h"
+#include "platform/extent.h"
 
 namespace pelmora::commands {
 
@@ -21,10 +22,6 @@ static_assert(
     static_cast<int>(config::EffectState::Inactive) == static_cast<int>(platform::MaterialState::Inactive));
 static_assert(static_cast<int>(ResizeEdge::West) == static_cast<int>(platform::ResizeEdge::West));
 static_assert(static_cast<int>(ProgressStatus::Error) == static_cast<int>(platform::ProgressStatus::Error));
-
-// The largest content extent given where a record bounds only the other
-// dimension: far beyond any display, small enough for any toolkit.
-constexpr double unbounded_extent = 1'000'000;
 
 // A setter reads `value` as T (std::optional<T> where null is allowed) and hands
 // it to `apply(window, value)`, or to `apply(shell, value)` for what belongs to
@@ -64,8 +61,8 @@ void set_size_constraints(platform::Window& window, const SizeBounds& bounds)
         min = platform::LogicalSize { length(bounds.min_width, 0), length(bounds.min_height, 0) };
     std::optional<platform::LogicalSize> max;
     if (bounds.max_width || bounds.max_height)
-        max = platform::LogicalSize { length(bounds.max_width, unbounded_extent),
-            length(bounds.max_height, unbounded_extent) };
+        max = platform::LogicalSize { length(bounds.max_width, platform::unbounded_extent),
+            length(bounds.max_height, platform::unbounded_extent) };
     window.set_min_inner_size(min);
     window.set_max_inner_size(max);
 }

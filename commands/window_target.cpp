@@ -1,5 +1,6 @@
 #include "commands/window_target.h"
 
+#include "base/try.h"
 #include "bridge/pages.h"
 
 namespace pelmora::commands {
@@ -13,19 +14,12 @@ platform::Window* find_window(platform::Shell& shell, std::string_view label)
     return nullptr;
 }
 
-platform::WebView* find_webview(platform::Shell& shell, std::string_view label)
-{
-    return bridge::find_webview(shell, label);
-}
-
 std::expected<std::string, std::string> target_label(const Invocation& call, std::string_view caller_label)
 {
-    auto label = call.optional_arg<std::string>("label");
-    if (!label)
-        return std::unexpected(std::move(label.error()));
-    if (!*label || (*label)->empty())
+    auto label = TRY(call.optional_arg<std::string>("label"));
+    if (!label || label->empty())
         return std::string(caller_label);
-    return std::move(**label);
+    return std::move(*label);
 }
 
 } // namespace pelmora::commands

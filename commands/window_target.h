@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bridge/pages.h"
 #include "bridge/services.h"
 #include "commands/answering.h"
 
@@ -18,7 +19,6 @@ inline constexpr std::string_view webview_not_found_message = "webview not found
 
 // Main thread. Null when no open window (web view) has the label.
 platform::Window* find_window(platform::Shell& shell, std::string_view label);
-platform::WebView* find_webview(platform::Shell& shell, std::string_view label);
 
 // The label the call names in `label`, or `caller_label` when it names none.
 std::expected<std::string, std::string> target_label(const Invocation& call, std::string_view caller_label);
@@ -44,7 +44,7 @@ template<typename Work> Outcome on_target_webview(const Invocation& call, Work&&
     auto label = target_label(call, call.webview_label);
     if (!label)
         return std::unexpected(std::move(label.error()));
-    platform::WebView* webview = find_webview(call.services.shell(), *label);
+    platform::WebView* webview = bridge::find_webview(call.services.shell(), *label);
     if (!webview)
         return std::unexpected(std::string(webview_not_found_message));
     return work(*webview);

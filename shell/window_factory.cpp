@@ -1,5 +1,6 @@
 #include "shell/window_factory.h"
 
+#include "platform/extent.h"
 #include "shell/window_label.h"
 #include "shell/window_placement.h"
 
@@ -67,8 +68,8 @@ platform::WindowSpec window_spec(
         spec.min_inner_size
             = platform::LogicalSize { config.min_width.value_or(0), config.min_height.value_or(0) };
     if (config.max_width || config.max_height)
-        spec.max_inner_size = platform::LogicalSize { config.max_width.value_or(unbounded_extent),
-            config.max_height.value_or(unbounded_extent) };
+        spec.max_inner_size = platform::LogicalSize { config.max_width.value_or(platform::unbounded_extent),
+            config.max_height.value_or(platform::unbounded_extent) };
 
     auto monitor = target_monitor(config, shell);
     if (auto margin = overflow_margin(config); margin && monitor)

@@ -16,11 +16,6 @@
 
 namespace pelmora::shell {
 
-// The largest content extent a window may have when its record bounds only the
-// other dimension: far beyond any display, and small enough for any toolkit's
-// integer geometry.
-inline constexpr double unbounded_extent = 1'000'000;
-
 // The native window a record describes. `icon` is used because records carry
 // none of their own. Placement and overflow use the monitors `shell` reports.
 platform::WindowSpec window_spec(

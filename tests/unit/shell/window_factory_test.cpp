@@ -1,5 +1,6 @@
 #include "shell/window_factory.h"
 
+#include "platform/extent.h"
 #include "platform/headless/headless_shell.h"
 #include "shell/window_label.h"
 
@@ -164,7 +165,7 @@ TEST(WindowSpecFromRecord, PlacementOverflowAndPartialBounds)
     bounded.max_width = 1000;
     spec = window_spec(bounded, test_icon, shell);
     EXPECT_EQ(spec.min_inner_size, (LogicalSize { 0, 300 }));
-    EXPECT_EQ(spec.max_inner_size, (LogicalSize { 1000, unbounded_extent }));
+    EXPECT_EQ(spec.max_inner_size, (LogicalSize { 1000, platform::unbounded_extent }));
     EXPECT_FALSE(spec.position);
     EXPECT_EQ(spec.title, "Untitled");
 }
