@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "base/try.h"
-#include "bridge/main_thread.h"
 #include "bridge/services.h"
 #include "commands/answering.h"
 #include "commands/caller_table.h"
@@ -26,11 +25,6 @@ constexpr std::string_view not_a_child_message
     = "menu error: This menu item is not a child of this `Menu` or `Submenu`";
 constexpr std::string_view cycle_message
     = "menu error: a submenu cannot be put inside itself or its own items";
-
-template<typename T> std::unexpected<std::string> failure(std::expected<T, std::string>& failed)
-{
-    return std::unexpected(std::move(failed.error()));
-}
 
 // The entry that `rid` names in the caller's table when it is of `kind`.
 std::expected<EntryRef, std::string> entry_named(const Invocation& call, uint32_t rid, MenuEntryKind kind)
@@ -116,12 +110,10 @@ Command new_entry(Menus menus)
         }
 
         BuildContext context { call.services.resources(), caller_table(call) };
-        auto entry = build_new(kind, chosen, context);
-        if (!entry)
-            return failure(entry);
+        EntryRef entry = TRY(build_new(kind, chosen, context));
         register_handlers(call, *menus, context);
-        menus->set_handler(**entry, handler, call.webview_label);
-        return created(call, *entry);
+        menus->set_handler(*entry, handler, call.webview_label);
+        return created(call, entry);
     });
 }
 
@@ -141,22 +133,14 @@ template<typename Where> Command add_items(std::string_view name, Menus menus, W
 
         BuildContext context { call.services.resources(), caller_table(call) };
         auto entries = TRY(build_items(descriptions, context));
-        auto added = bridge::run_on_main(call.services.shell(),
-            [menus, holder, entries = std::move(entries), position]() -> std::expected<void, std::string> {
-                for (const auto& entry : entries) {
-                    if (reaches(entry, *holder))
-                        return std::unexpected(std::string(cycle_message));
-                }
-                size_t at = std::min(position.value_or(holder->items.size()), holder->items.size());
-                holder->items.insert(
-                    holder->items.begin() + static_cast<std::ptrdiff_t>(at), entries.begin(), entries.end());
-                menus->show_menus();
-                return {};
-            });
-        if (!added)
-            return failure(added);
-        if (!*added)
-            return failure(*added);
+        for (const auto& entry : entries) {
+            if (reaches(entry, *holder))
+                return std::unexpected(std::string(cycle_message));
+        }
+        size_t at = std::min(position.value_or(holder->items.size()), holder->items.size());
+        holder->items.insert(
+            holder->items.begin() + static_cast<std::ptrdiff_t>(at), entries.begin(), entries.end());
+        menus->show_menus();
         register_handlers(call, *menus, context);
         return nullptr;
     });
@@ -187,18 +171,11 @@ Command remove(Menus menus)
         auto item = TRY(call.arg<std::tuple<uint32_t, MenuEntryKind>>("item"));
         auto [rid, kind] = item;
         auto entry = TRY(entry_named(call, rid, kind));
-        auto removed = bridge::run_on_main(call.services.shell(), [menus, holder, entry]() -> bool {
-            auto found = std::ranges::find(holder->items, entry);
-            if (found == holder->items.end())
-                return false;
-            holder->items.erase(found);
-            menus->show_menus();
-            return true;
-        });
-        if (!removed)
-            return failure(removed);
-        if (!*removed)
+        auto found = std::ranges::find(holder->items, entry);
+        if (found == holder->items.end())
             return std::unexpected(std::string(not_a_child_message));
+        holder->items.erase(found);
+        menus->show_menus();
         return nullptr;
     });
 }
@@ -208,28 +185,20 @@ Command remove_at(Menus menus)
     return answering("remove_at", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto holder = TRY(entry_arg(call, holders));
         auto position = TRY(call.arg<uint64_t>("position"));
-        auto removed = bridge::run_on_main(call.services.shell(), [menus, holder, position]() -> EntryRef {
-            if (position >= holder->items.size())
-                return nullptr;
-            EntryRef entry = holder->items[position];
-            holder->items.erase(holder->items.begin() + static_cast<std::ptrdiff_t>(position));
-            menus->show_menus();
-            return entry;
-        });
-        if (!removed)
-            return failure(removed);
-        if (!*removed)
+        if (position >= holder->items.size())
             return nullptr;
-        return referenced(call, *removed);
+        EntryRef removed = holder->items[position];
+        holder->items.erase(holder->items.begin() + static_cast<std::ptrdiff_t>(position));
+        menus->show_menus();
+        return referenced(call, removed);
     });
 }
 
 Outcome items(const Invocation& call)
 {
     auto holder = TRY(entry_arg(call, holders));
-    auto entries = TRY(bridge::run_on_main(call.services.shell(), [holder] { return holder->items; }));
     json::Value references = json::Value::array();
-    for (const auto& entry : entries)
+    for (const auto& entry : holder->items)
         references.push_back(referenced(call, entry));
     return references;
 }
@@ -238,16 +207,11 @@ Outcome get(const Invocation& call)
 {
     auto holder = TRY(entry_arg(call, holders));
     auto id = TRY(call.arg<std::string>("id"));
-    auto found = bridge::run_on_main(call.services.shell(), [holder, id = std::move(id)]() -> EntryRef {
-        auto match
-            = std::ranges::find_if(holder->items, [&id](const EntryRef& entry) { return entry->id == id; });
-        return match == holder->items.end() ? nullptr : *match;
-    });
-    if (!found)
-        return failure(found);
-    if (!*found)
+    auto match
+        = std::ranges::find_if(holder->items, [&id](const EntryRef& entry) { return entry->id == id; });
+    if (match == holder->items.end())
         return nullptr;
-    return referenced(call, *found);
+    return referenced(call, *match);
 }
 
 // The window named by the optional argument `window`, or the caller's.
@@ -264,15 +228,13 @@ Command popup(Menus menus)
     return answering("popup", RunsOn::main_loop, [menus](const Invocation& call) -> Outcome {
         auto holder = TRY(entry_arg(call, holders));
         auto label = TRY(window_arg(call));
-        auto at = call.optional_arg<Position>("at");
-        if (!at)
-            return failure(at);
+        auto at = TRY(call.optional_arg<Position>("at"));
         platform::Window* window = find_window(call.services.shell(), label);
         if (!window)
             return std::unexpected(std::string(window_not_found_message));
         std::optional<platform::LogicalPosition> place;
-        if (*at)
-            place = to_logical(**at, window->scale_factor());
+        if (at)
+            place = to_logical(*at, window->scale_factor());
         menus->popup(*window, holder, place);
         return nullptr;
     });
@@ -282,13 +244,10 @@ Command set_as_app_menu(Menus menus)
 {
     return answering("set_as_app_menu", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto menu = TRY(entry_of_kind(call, MenuEntryKind::Menu));
-        auto replaced = bridge::run_on_main(
-            call.services.shell(), [menus, menu] { return menus->replace_app_menu(menu); });
+        EntryRef replaced = menus->replace_app_menu(menu);
         if (!replaced)
-            return failure(replaced);
-        if (!*replaced)
             return nullptr;
-        return created(call, *replaced);
+        return created(call, replaced);
     });
 }
 
@@ -297,52 +256,34 @@ Command set_as_window_menu(Menus menus)
     return answering("set_as_window_menu", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto menu = TRY(entry_of_kind(call, MenuEntryKind::Menu));
         auto label = TRY(window_arg(call));
-        platform::Shell& shell = call.services.shell();
-        auto replaced = bridge::run_on_main(call.services.shell(),
-            [&shell, menus, menu, label = std::move(label)]() -> std::expected<EntryRef, std::string> {
-                if (!find_window(shell, label))
-                    return std::unexpected(std::string(window_not_found_message));
-                return menus->replace_window_menu(label, menu);
-            });
+        if (!find_window(call.services.shell(), label))
+            return std::unexpected(std::string(window_not_found_message));
+        EntryRef replaced = menus->replace_window_menu(label, menu);
         if (!replaced)
-            return failure(replaced);
-        if (!*replaced)
-            return failure(*replaced);
-        if (!**replaced)
             return nullptr;
-        return created(call, **replaced);
+        return created(call, replaced);
     });
 }
 
-// A command that reads one thing of the entry on the main thread.
+// A command that reads one thing of the entry.
 template<typename Read>
 Command reading(std::string_view name, std::initializer_list<MenuEntryKind> accepted, Read read)
 {
     return answering(name, RunsOn::main_thread, [accepted, read](const Invocation& call) -> Outcome {
         auto entry = TRY(entry_arg(call, accepted));
-        auto value
-            = bridge::run_on_main(call.services.shell(), [entry, read] { return json::Value(read(*entry)); });
-        if (!value)
-            return failure(value);
-        return std::move(*value);
+        return json::Value(read(*entry));
     });
 }
 
-// Applies `change` to the entry on the main thread and shows the menus again.
-template<typename Change>
-Outcome change_entry(const Invocation& call, const Menus& menus, EntryRef entry, Change change)
+// Applies `change` to the entry and shows the menus again.
+template<typename Change> Outcome change_entry(const Menus& menus, const EntryRef& entry, Change change)
 {
-    auto done = bridge::run_on_main(
-        call.services.shell(), [menus, entry = std::move(entry), change = std::move(change)] {
-            change(*entry);
-            menus->show_menus();
-        });
-    if (!done)
-        return failure(done);
+    change(*entry);
+    menus->show_menus();
     return nullptr;
 }
 
-// A command that changes the entry on the main thread with the argument
+// A command that changes the entry with the argument
 // `key`, read as T, and shows the menus again.
 template<typename T, typename Change>
 Command changing(std::string_view name, Menus menus, std::initializer_list<MenuEntryKind> accepted,
@@ -352,8 +293,7 @@ Command changing(std::string_view name, Menus menus, std::initializer_list<MenuE
         name, RunsOn::main_thread, [menus, accepted, key, change](const Invocation& call) -> Outcome {
             auto entry = TRY(entry_arg(call, accepted));
             auto value = TRY(call.arg<T>(key));
-            return change_entry(call, menus, entry,
-                [value = std::move(value), change](MenuEntry& changed) { change(changed, value); });
+            return change_entry(menus, entry, [&](MenuEntry& changed) { change(changed, value); });
         });
 }
 
@@ -361,17 +301,12 @@ Command set_accelerator(Menus menus)
 {
     return answering("set_accelerator", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto entry = TRY(entry_arg(call, shortcut_kinds));
-        auto text = call.optional_arg<std::string>("accelerator");
-        if (!text)
-            return failure(text);
+        auto text = TRY(call.optional_arg<std::string>("accelerator"));
         std::optional<Accelerator> accelerator;
-        if (*text) {
-            auto parsed = TRY(parse_accelerator(**text));
-            accelerator = std::move(parsed);
-        }
-        return change_entry(call, menus, entry, [accelerator = std::move(accelerator)](MenuEntry& changed) {
-            changed.accelerator = accelerator;
-        });
+        if (text)
+            accelerator = TRY(parse_accelerator(*text));
+        return change_entry(
+            menus, entry, [&](MenuEntry& changed) { changed.accelerator = std::move(accelerator); });
     });
 }
 
@@ -379,27 +314,18 @@ Command set_icon(Menus menus)
 {
     return answering("set_icon", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto entry = TRY(entry_arg(call, icon_kinds));
-        auto icon = call.optional_arg<MenuIcon>("icon");
-        if (!icon)
-            return failure(icon);
+        auto icon = TRY(call.optional_arg<MenuIcon>("icon"));
         std::optional<EntryIcon> used;
-        if (*icon) {
-            auto pixels
-                = icon_for_use(**icon, BuildContext { call.services.resources(), caller_table(call) });
-            if (!pixels)
-                return failure(pixels);
-            used = std::move(*pixels);
-        }
-        return change_entry(
-            call, menus, entry, [used = std::move(used)](MenuEntry& changed) { changed.icon = used; });
+        if (icon)
+            used = TRY(icon_for_use(*icon, BuildContext { call.services.resources(), caller_table(call) }));
+        return change_entry(menus, entry, [&](MenuEntry& changed) { changed.icon = std::move(used); });
     });
 }
 
 Outcome is_checked(const Invocation& call)
 {
     auto entry = TRY(entry_of_kind(call, MenuEntryKind::Check));
-    auto checked = TRY(bridge::run_on_main(call.services.shell(), [entry] { return entry->checked; }));
-    return checked;
+    return entry->checked;
 }
 
 Command set_checked(Menus menus)
@@ -407,7 +333,7 @@ Command set_checked(Menus menus)
     return answering("set_checked", RunsOn::main_thread, [menus](const Invocation& call) -> Outcome {
         auto entry = TRY(entry_of_kind(call, MenuEntryKind::Check));
         auto checked = TRY(call.arg<bool>("checked"));
-        return change_entry(call, menus, entry, [checked](MenuEntry& changed) { changed.checked = checked; });
+        return change_entry(menus, entry, [checked](MenuEntry& changed) { changed.checked = checked; });
     });
 }
 
@@ -416,10 +342,7 @@ template<typename Register> Command registering(std::string_view name, Register 
 {
     return answering(name, RunsOn::main_thread, [register_submenu](const Invocation& call) -> Outcome {
         auto submenu = TRY(entry_of_kind(call, MenuEntryKind::Submenu));
-        auto done = bridge::run_on_main(
-            call.services.shell(), [submenu, register_submenu] { register_submenu(submenu); });
-        if (!done)
-            return failure(done);
+        register_submenu(submenu);
         return nullptr;
     });
 }
