@@ -94,6 +94,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(again.has_value(), "written text parses");
     check(*again == *parsed, "written text reads back as the same value");
 
+    // A call's arguments, with long byte arrays packed, read as the arrays they are.
+    auto packed = bridge::parse_json_text(text, bridge::PackedBytes::TopLevelMembers);
+    check(packed.has_value(), "packing arguments accepts what the parser accepts");
+    if (parsed->is_object()) {
+        auto plain_member = parsed->items().begin();
+        for (const auto& [key, member] : packed->items()) {
+            const json::Value& plain = (plain_member++).value();
+            auto as_value = json::read<json::Value>(member);
+            check(as_value && *as_value == plain, "a packed argument reads as the value it was written as");
+            auto bytes = json::read<std::vector<uint8_t>>(member);
+            auto plain_bytes = json::read<std::vector<uint8_t>>(plain);
+            check(
+                bytes == plain_bytes, "a packed argument reads as the same bytes, or with the same message");
+            auto numbers = json::read<std::vector<uint32_t>>(member);
+            check(numbers == json::read<std::vector<uint32_t>>(plain),
+                "a packed argument reads as other vectors");
+        }
+    } else {
+        check(*packed == *parsed, "only an object's members are packed");
+    }
+
     read_as_everything(*parsed);
     if (parsed->is_structured())
         for (const auto& element : *parsed)
