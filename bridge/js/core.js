@@ -13,10 +13,12 @@
 
   // Drawn again while the registry holds it: with many calls in flight a
   // repeated draw would hand one call's answer to another and leave the first
-  // waiting for ever.
+  // waiting for ever. One buffer serves every draw.
+  const drawn = new Uint32Array(1);
   function newCallbackId() {
     for (;;) {
-      const id = window.crypto.getRandomValues(new Uint32Array(1))[0];
+      window.crypto.getRandomValues(drawn);
+      const id = drawn[0];
       if (!callbacks.has(id)) {
         return id;
       }
@@ -72,42 +74,44 @@
     }
   }
 
-  function send(message, fail) {
-    const attempt = () => {
-      try {
-        bridge.ipc(message);
-      } catch (error) {
-        fail(error);
-      }
-    };
+  function dropCall(callback, error) {
+    callbacks.delete(callback);
+    callbacks.delete(error);
+  }
+
+  // A call that cannot even be sent (say, a payload that cannot be written as
+  // JSON) rejects at once instead of waiting forever.
+  function send(message, reject) {
     // A send never overtakes one that is still waiting.
     if (bridge.ipc !== undefined && pendingSends.length === 0) {
-      attempt();
+      try {
+        bridge.ipc(message);
+      } catch (failure) {
+        dropCall(message.callback, message.error);
+        reject(failure);
+      }
       return;
     }
-    pendingSends.push(attempt);
+    pendingSends.push(() => send(message, reject));
     if (pollTimer === null) {
       pollTimer = setInterval(flushPendingSends, 50);
     }
   }
 
+  // Two once-callbacks, registered directly: either answer removes both.
   function invoke(cmd, payload = {}, options) {
     return new Promise((resolve, reject) => {
-      const callback = transformCallback((response) => {
+      const callback = newCallbackId();
+      callbacks.set(callback, (response) => {
+        dropCall(callback, error);
         resolve(response);
-        callbacks.delete(error);
-      }, true);
-      const error = transformCallback((failure) => {
-        reject(failure);
-        callbacks.delete(callback);
-      }, true);
-      // A call that cannot even be sent (say, a payload that cannot be written
-      // as JSON) rejects at once instead of waiting forever.
-      send({ cmd, callback, error, payload, options }, (failure) => {
-        callbacks.delete(callback);
-        callbacks.delete(error);
+      });
+      const error = newCallbackId();
+      callbacks.set(error, (failure) => {
+        dropCall(callback, error);
         reject(failure);
       });
+      send({ cmd, callback, error, payload, options }, reject);
     });
   }
 

@@ -55,6 +55,12 @@
     if (value === null || typeof value !== "object") {
       return value;
     }
+    if (value === knownRoot) {
+      // Told apart from an ArrayBuffer already; the brand test throws for
+      // every other object, and a throw costs more than the rest of a call.
+      knownRoot = undefined;
+      return convertKnown(value);
+    }
     if (value instanceof MapType) {
       return fromEntries(value);
     }
@@ -70,15 +76,41 @@
     return value;
   }
 
+  // `convert` for an object known not to be an ArrayBuffer.
+  function convertKnown(value) {
+    if (value instanceof MapType) {
+      return fromEntries(value);
+    }
+    if (value instanceof Uint8ArrayType) {
+      return arrayFrom(value);
+    }
+    if (typeof value[toIpcKey] === "function") {
+      return value[toIpcKey]();
+    }
+    return value;
+  }
+
+  // The object at the top of the value being written, when it is already known
+  // not to be an ArrayBuffer; `convert` meets it first, under the empty key.
+  let knownRoot;
+  function writeKnown(value) {
+    knownRoot = value !== null && typeof value === "object" ? value : undefined;
+    try {
+      return stringify(value, convert);
+    } finally {
+      knownRoot = undefined;
+    }
+  }
+
   function requestFor(call) {
     const payload = call.payload;
     let body;
     let contentType;
-    if (isArrayBuffer(payload) || isArrayBufferView(payload) || isArray(payload)) {
+    if (isArrayBufferView(payload) || isArray(payload) || isArrayBuffer(payload)) {
       body = payload;
       contentType = "application/octet-stream";
     } else {
-      body = stringify(payload, convert);
+      body = writeKnown(payload);
       contentType = "application/json";
     }
     const headers = { __proto__: null };
@@ -104,6 +136,9 @@
 
   // The media type before any parameters; the host sends it bare.
   function mediaType(contentType) {
+    if (contentType === "application/json") {
+      return contentType;
+    }
     if (contentType === null || contentType === undefined) {
       return "";
     }
@@ -142,7 +177,8 @@
     const options = { ...call.options, customProtocolIpcBlocked: customProtocolBlocked };
     let members = "";
     function add(name, value) {
-      const json = stringify(value, convert);
+      // The options object is this function's own, never an ArrayBuffer.
+      const json = value === options ? writeKnown(value) : stringify(value, convert);
       if (json !== undefined) {
         members += (members === "" ? "" : ",") + stringify(name) + ":" + json;
       }
