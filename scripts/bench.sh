@@ -4,6 +4,10 @@
 # interleaved, ending with a table of medians and ratios.
 #
 #   scripts/bench.sh [--rounds N] [--json FILE] [--port PORT] [--no-micro]
+#                    [--aa | --page-bridge] [--only KEYS] [--quick] [--cpu]
+#
+# --aa: the baseline against itself (the method's own noise). --page-bridge:
+# the client's page scripts on the bare engine against the bare engine.
 #
 # The client is built for the hosted address http://127.0.0.1:PORT/ (default
 # 47851), where bench/run.mjs serves the bench page. Not part of scripts/test.sh.
@@ -13,12 +17,15 @@ scripts/setup.sh
 
 port=47851
 micro=1
+page_bridge=0
 run_args=()
 while (($#)); do
   case "$1" in
     --port) port=$2; shift 2 ;;
     --no-micro) micro=0; shift ;;
-    --rounds|--json) run_args+=("$1" "$2"); shift 2 ;;
+    --rounds|--json|--only|--client-wrap) run_args+=("$1" "$2"); shift 2 ;;
+    --aa|--quick|--cpu) run_args+=("$1"); shift ;;
+    --page-bridge) page_bridge=1; shift ;;
     *) echo "bench: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -37,5 +44,6 @@ if ((micro)); then
   done
 fi
 
+((page_bridge)) && run_args+=(--page-bridge "$build/bench/page_bridge_scripts")
 node bench/run.mjs --port "$port" --client "$build/app/pelmora" --bench-client "$build/bench/bench_client" \
   --baseline "$build/bench/engine_baseline" "${run_args[@]}"
