@@ -74,6 +74,16 @@ void FileDropTarget::cancel_pending_leave()
     }
 }
 
+bool FileDropTarget::follow(GdkDragContext* context, double x, double y)
+{
+    if (!is_file_drag(context))
+        return false;
+    cancel_pending_leave();
+    x_ = x;
+    y_ = y;
+    return true;
+}
+
 void FileDropTarget::reset()
 {
     data_requested_ = false;
@@ -86,11 +96,8 @@ gboolean FileDropTarget::on_motion(
     GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer data)
 {
     auto* self = static_cast<FileDropTarget*>(data);
-    if (!self->is_file_drag(context))
+    if (!self->follow(context, x, y))
         return FALSE;
-    self->cancel_pending_leave();
-    self->x_ = x;
-    self->y_ = y;
     if (self->entered_) {
         self->emit_(window_event::DragOver { self->physical(x, y) });
     } else if (!self->data_requested_) {
@@ -106,11 +113,8 @@ gboolean FileDropTarget::on_drop(
     GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer data)
 {
     auto* self = static_cast<FileDropTarget*>(data);
-    if (!self->is_file_drag(context))
+    if (!self->follow(context, x, y))
         return FALSE;
-    self->cancel_pending_leave();
-    self->x_ = x;
-    self->y_ = y;
     if (self->entered_) {
         auto paths = std::move(self->paths_);
         self->reset();

@@ -38,6 +38,9 @@ private:
 
     bool is_file_drag(GdkDragContext* context) const;
     PhysicalPositionF physical(double x, double y) const;
+    // For a file drag from elsewhere: keeps the pointer's place and takes
+    // back a pending leave. False for any other drag.
+    bool follow(GdkDragContext* context, double x, double y);
     void cancel_pending_leave();
     void reset();
 

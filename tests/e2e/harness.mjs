@@ -126,9 +126,12 @@ function startServer(page, routes) {
       response.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
       return;
     }
-    const { body, type = "text/html; charset=utf-8", headers = {} } =
+    const { body, type = "text/html; charset=utf-8", headers = {}, delay = 0 } =
       typeof route === "string" ? { body: route } : route;
-    response.writeHead(200, { "Content-Type": type, ...headers }).end(body);
+    // `delay`: answered that many milliseconds late, as a slow site would.
+    const answer = () => response.writeHead(200, { "Content-Type": type, ...headers }).end(body);
+    if (delay) setTimeout(() => response.destroyed || answer(), delay);
+    else answer();
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);

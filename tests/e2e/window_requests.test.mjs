@@ -11,47 +11,8 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, onWayland, skipReason, x11Only } from "./harness.mjs";
-
-const probeBin = process.env.PELMORA_WINDOW_PROBE;
-const probeSkip = skipReason() ?? (probeBin ? undefined : "PELMORA_WINDOW_PROBE is not set");
-
-// The probe on the session's display: `ask(line)` sends one request and
-// resolves with its answer line.
-async function startProbe(t, env = {}) {
-  const session = await Session.start({ bin: probeBin, serve: false, input: true, env });
-  t.after(async () => {
-    session.client.stdin.end();
-    await session.stop();
-  });
-  const lines = [];
-  const waiting = [];
-  let partial = "";
-  session.client.stdout.on("data", (chunk) => {
-    partial += chunk;
-    const complete = partial.split("\n");
-    partial = complete.pop();
-    for (const line of complete) {
-      const wake = waiting.shift();
-      if (wake) wake(JSON.parse(line));
-      else lines.push(JSON.parse(line));
-    }
-  });
-  const next = () => (lines.length ? Promise.resolve(lines.shift()) : new Promise((resolve) => waiting.push(resolve)));
-  const timed = async (promise, what) => {
-    const result = await Promise.race([promise, sleep(20000).then(() => undefined)]);
-    if (result === undefined) throw new Error(`no answer to ${what}; probe stderr:\n${session.stderr}`);
-    return result;
-  };
-  assert.deepEqual(await timed(next(), "start"), { ready: true });
-  const ask = async (line) => {
-    session.client.stdin.write(`${line}\n`);
-    const answer = await timed(next(), line);
-    assert.ok("ok" in answer, `${line}: ${JSON.stringify(answer)}`);
-    return answer.ok;
-  };
-  return { session, ask };
-}
+import { onWayland, x11Only } from "./harness.mjs";
+import { probeSkip, startProbe } from "./probe_session.mjs";
 
 // Lets the display server and the toolkit settle between requests.
 async function settle(ask) {
@@ -202,7 +163,7 @@ test("under Wayland, set_maximizable and set_minimizable take their buttons out 
   mkdirSync(join(config, "glib-2.0", "settings"), { recursive: true });
   writeFileSync(join(config, "glib-2.0", "settings", "keyfile"),
     "[org/gnome/desktop/wm/preferences]\nbutton-layout='appmenu:minimize,maximize,close'\n");
-  const { ask } = await startProbe(t, { XDG_CONFIG_HOME: config, GSETTINGS_BACKEND: "keyfile" });
+  const { ask } = await startProbe(t, { env: { XDG_CONFIG_HOME: config, GSETTINGS_BACKEND: "keyfile" } });
   const buttons = async () => (await ask("title_bar_layout")).split(/[:,]/).filter(Boolean);
   const all = await buttons();
   assert.ok(all.includes("minimize") && all.includes("maximize") && all.includes("close"), all.join());
