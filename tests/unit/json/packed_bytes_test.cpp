@@ -17,7 +17,7 @@
 #include "bridge/json_text.h"
 #include "bridge/post_message.h"
 #include "bridge/protocol.h"
-#include "commands/shapes.h"
+#include "commands/shapes_image.h"
 
 namespace pelmora::bridge {
 namespace {
