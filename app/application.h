@@ -4,7 +4,7 @@
 // the event loop works with. Main thread only, except where the bridge says otherwise.
 
 #include "bridge/bridge.h"
-#include "commands/menu_state.h"
+#include "commands/menu/state.h"
 #include "config/context.h"
 #include "platform/shell.h"
 #include "shell/lifecycle.h"

@@ -313,7 +313,7 @@ std::expected<int64_t, std::string> Read<int64_t>::from(const Value& v)
     return read_integer<int64_t>(v, "i64");
 }
 
-std::vector<std::string_view> accepted_names(std::span<const FieldSpec> fields)
+std::vector<std::string_view> accepted_names(std::span<const FieldNames> fields)
 {
     std::vector<std::string_view> names;
     names.reserve(fields.size() * 2);
@@ -328,7 +328,7 @@ std::vector<std::string_view> accepted_names(std::span<const FieldSpec> fields)
 
 namespace {
 
-std::optional<size_t> field_of(std::span<const FieldSpec> fields, std::string_view key)
+std::optional<size_t> field_of(std::span<const FieldNames> fields, std::string_view key)
 {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].name == key)
@@ -343,7 +343,7 @@ std::optional<size_t> field_of(std::span<const FieldSpec> fields, std::string_vi
 } // namespace
 
 std::expected<void, std::string> walk_object(const Value& v, std::string_view expected,
-    std::span<const FieldSpec> fields, const FieldVisitor& visit, UnknownKeys unknown)
+    std::span<const FieldNames> fields, const FieldVisitor& visit, UnknownKeys unknown)
 {
     if (!v.is_object())
         return std::unexpected(invalid_type(v, expected));

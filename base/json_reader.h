@@ -232,13 +232,13 @@ template<typename A, typename B> struct Read<std::pair<A, B>> {
 
 // One field of a record: its own name (used in the duplicate- and missing-field messages)
 // and up to two other names under which the same field is accepted.
-struct FieldSpec {
+struct FieldNames {
     std::string_view name;
     std::array<std::string_view, 2> aliases {};
 };
 
 // Every accepted key of the fields, in field order, each field's own name first.
-std::vector<std::string_view> accepted_names(std::span<const FieldSpec> fields);
+std::vector<std::string_view> accepted_names(std::span<const FieldNames> fields);
 
 enum class UnknownKeys {
     Refuse, // an unknown key fails with the unknown-field message listing every accepted name
@@ -253,7 +253,7 @@ using FieldVisitor = std::function<std::expected<void, std::string>(size_t field
 // value that is not an object fails with "invalid type: ..., expected {expected}".
 // The walk stops at the first failure, so the message is that of the first bad key.
 std::expected<void, std::string> walk_object(const Value& v, std::string_view expected,
-    std::span<const FieldSpec> fields, const FieldVisitor& visit, UnknownKeys unknown = UnknownKeys::Refuse);
+    std::span<const FieldNames> fields, const FieldVisitor& visit, UnknownKeys unknown = UnknownKeys::Refuse);
 
 // The member `key` of the object `v`, or null when it has none. A key given twice
 // fails with the duplicate-field message: no reader lets one of two values win.

@@ -13,7 +13,7 @@ namespace pelmora::bridge {
 
 namespace {
 
-constexpr std::array<json::FieldSpec, 6> message_fields { {
+constexpr std::array<json::FieldNames, 6> message_fields { {
     { "cmd" },
     { "callback" },
     { "error" },
@@ -22,7 +22,7 @@ constexpr std::array<json::FieldSpec, 6> message_fields { {
     { "options" },
 } };
 
-constexpr std::array<json::FieldSpec, 2> option_fields { {
+constexpr std::array<json::FieldNames, 2> option_fields { {
     { "headers" },
     { "customProtocolIpcBlocked" },
 } };

@@ -8,8 +8,8 @@
 #include "bridge/services.h"
 #include "commands/answering.h"
 #include "commands/caller_table.h"
-#include "commands/menu_build.h"
-#include "commands/menu_default.h"
+#include "commands/menu/build.h"
+#include "commands/menu/standard_menu.h"
 #include "commands/shapes_geometry.h"
 #include "commands/window_target.h"
 

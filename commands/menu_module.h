@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "commands/answering.h"
-#include "commands/menu_state.h"
+#include "commands/menu/state.h"
 
 namespace pelmora::commands {
 

@@ -31,7 +31,7 @@ std::expected<Shape, std::string> read_pair(const json::Value& v, std::string_vi
             return std::unexpected(std::move(read.error()));
         return out;
     }
-    const std::array<json::FieldSpec, 2> fields { json::FieldSpec { first }, json::FieldSpec { second } };
+    const std::array<json::FieldNames, 2> fields { json::FieldNames { first }, json::FieldNames { second } };
     std::array<bool, 2> seen {};
     auto walked = json::walk_object(
         v, "struct " + std::string(shape_name), fields,
@@ -169,11 +169,11 @@ std::expected<PixelLength, std::string> Read<PixelLength>::from(const Value& v)
 
 std::expected<SizeBounds, std::string> Read<SizeBounds>::from(const Value& v)
 {
-    static constexpr std::array<FieldSpec, 4> fields {
-        FieldSpec { "minWidth" },
-        FieldSpec { "minHeight" },
-        FieldSpec { "maxWidth" },
-        FieldSpec { "maxHeight" },
+    static constexpr std::array<FieldNames, 4> fields {
+        FieldNames { "minWidth" },
+        FieldNames { "minHeight" },
+        FieldNames { "maxWidth" },
+        FieldNames { "maxHeight" },
     };
     SizeBounds out;
     std::array<std::optional<PixelLength>*, 4> slots { &out.min_width, &out.min_height, &out.max_width,

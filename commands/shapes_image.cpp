@@ -46,10 +46,10 @@ struct RgbaFields {
 // The object form, or nothing when the value does not have that shape.
 std::optional<RgbaImage> rgba_object(const json::Value& v)
 {
-    static constexpr std::array<json::FieldSpec, 3> fields {
-        json::FieldSpec { "rgba" },
-        json::FieldSpec { "width" },
-        json::FieldSpec { "height" },
+    static constexpr std::array<json::FieldNames, 3> fields {
+        json::FieldNames { "rgba" },
+        json::FieldNames { "width" },
+        json::FieldNames { "height" },
     };
     RgbaFields found;
     auto walked = json::walk_object(

@@ -51,7 +51,7 @@ bool is_material(config::Effect effect)
     return static_cast<int>(effect) <= static_cast<int>(last_material);
 }
 
-std::optional<config::Effect> chosen_material(const config::EffectsSpec& spec)
+std::optional<config::Effect> chosen_material(const config::EffectList& spec)
 {
     auto found = std::find_if(spec.effects.begin(), spec.effects.end(), is_material);
     if (found == spec.effects.end())
@@ -77,7 +77,7 @@ std::expected<ProgressStatus, std::string> Read<ProgressStatus>::from(const Valu
 
 std::expected<ProgressArg, std::string> Read<ProgressArg>::from(const Value& v)
 {
-    static constexpr std::array<FieldSpec, 2> fields { FieldSpec { "status" }, FieldSpec { "progress" } };
+    static constexpr std::array<FieldNames, 2> fields { FieldNames { "status" }, FieldNames { "progress" } };
     ProgressArg out;
     auto walked = walk_object(
         v, "struct ProgressArg", fields,
@@ -92,7 +92,7 @@ std::expected<ProgressArg, std::string> Read<ProgressArg>::from(const Value& v)
 
 std::expected<AttentionRequest, std::string> Read<AttentionRequest>::from(const Value& v)
 {
-    static constexpr std::array<FieldSpec, 1> fields { FieldSpec { "type" } };
+    static constexpr std::array<FieldNames, 1> fields { FieldNames { "type" } };
     static constexpr std::array<std::string_view, 2> names { "Critical", "Informational" };
     std::optional<AttentionRequest> out;
     auto walked = walk_object(
@@ -133,8 +133,8 @@ std::expected<TitleBarArg, std::string> Read<TitleBarArg>::from(const Value& v)
 
 std::expected<EffectsArg, std::string> Read<EffectsArg>::from(const Value& v)
 {
-    return mapped(config::read_effects_spec(v),
-        [](config::EffectsSpec spec) { return EffectsArg { std::move(spec) }; });
+    return mapped(
+        config::read_effects_spec(v), [](config::EffectList spec) { return EffectsArg { std::move(spec) }; });
 }
 
 } // namespace pelmora::json

@@ -103,7 +103,7 @@ struct TitleBarArg {
 
 // Window effects, read as the window settings record reads them.
 struct EffectsArg {
-    config::EffectsSpec spec;
+    config::EffectList spec;
 };
 
 // Only the first nineteen effect names ("appearanceBased" to "underPageBackground") are
@@ -111,7 +111,7 @@ struct EffectsArg {
 bool is_material(config::Effect);
 
 // The first material in `effects`; nothing when there is none (the window stays unchanged).
-std::optional<config::Effect> chosen_material(const config::EffectsSpec&);
+std::optional<config::Effect> chosen_material(const config::EffectList&);
 
 } // namespace pelmora::commands
 

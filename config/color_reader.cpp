@@ -22,7 +22,7 @@ std::optional<uint8_t> hex_digit(char c)
 
 std::expected<platform::Rgba, std::string> read_rgba_object(const json::Value& v)
 {
-    static constexpr std::array<json::FieldSpec, 4> fields { {
+    static constexpr std::array<json::FieldNames, 4> fields { {
         { "red" },
         { "green" },
         { "blue" },

@@ -80,7 +80,7 @@ enum class EffectState {
     Inactive,
 };
 
-struct EffectsSpec {
+struct EffectList {
     std::vector<Effect> effects;
     std::optional<EffectState> state;
     std::optional<double> radius;
@@ -142,7 +142,7 @@ struct WindowConfig {
     std::optional<std::string> tabbing_identifier;
     std::optional<std::string> additional_browser_args;
     bool shadow { true };
-    std::optional<EffectsSpec> window_effects;
+    std::optional<EffectList> window_effects;
     bool incognito { false };
     std::optional<std::string> parent;
     std::optional<url::Url> proxy_url;

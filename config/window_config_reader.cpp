@@ -12,7 +12,7 @@ using Result = std::expected<void, std::string>;
 using Setter = Result (*)(const json::Value&, WindowConfig&, const url::Url* frontend);
 
 struct Field {
-    json::FieldSpec names;
+    json::FieldNames names;
     Setter set;
 };
 
@@ -138,9 +138,9 @@ constexpr std::array<Field, 61> fields { {
     { { "generalAutofillEnabled", { "general-autofill-enabled" } }, plain<&C::general_autofill_enabled> },
 } };
 
-constexpr std::array<json::FieldSpec, 61> field_specs()
+constexpr std::array<json::FieldNames, 61> field_specs()
 {
-    std::array<json::FieldSpec, 61> specs {};
+    std::array<json::FieldNames, 61> specs {};
     for (size_t i = 0; i < fields.size(); ++i)
         specs[i] = fields[i].names;
     return specs;
@@ -148,7 +148,7 @@ constexpr std::array<json::FieldSpec, 61> field_specs()
 
 } // namespace
 
-constinit const std::array<json::FieldSpec, 61> window_config_fields = field_specs();
+constinit const std::array<json::FieldNames, 61> window_config_fields = field_specs();
 
 namespace {
 constexpr size_t url_field = 2;

@@ -12,7 +12,7 @@ namespace pelmora::config {
 
 // The 61 fields of a window settings record in record order, each with the other names
 // under which it is accepted: 97 accepted names in all.
-extern const std::array<json::FieldSpec, 61> window_config_fields;
+extern const std::array<json::FieldNames, 61> window_config_fields;
 
 // Reads a window settings record strictly: a key outside the 97 names, a field given twice
 // (also under two of its names) or a value of the wrong JSON type fails with the reader's

@@ -58,7 +58,7 @@ std::expected<platform::LogicalPosition, std::string> read_logical_point(const j
             return std::unexpected(pair.error());
         return platform::LogicalPosition { std::get<0>(*pair), std::get<1>(*pair) };
     }
-    static constexpr std::array<json::FieldSpec, 2> fields { { { "x" }, { "y" } } };
+    static constexpr std::array<json::FieldNames, 2> fields { { { "x" }, { "y" } } };
     std::array<std::optional<double>, 2> coordinates;
     auto walked = json::walk_object(
         v, "struct LogicalPoint", fields,
@@ -77,7 +77,7 @@ std::expected<PreventOverflow, std::string> read_prevent_overflow(const json::Va
     if (v.is_boolean())
         return PreventOverflow { v.get<bool>() };
     if (v.is_object()) {
-        static constexpr std::array<json::FieldSpec, 2> fields { { { "width" }, { "height" } } };
+        static constexpr std::array<json::FieldNames, 2> fields { { { "width" }, { "height" } } };
         std::array<std::optional<uint32_t>, 2> margin;
         auto walked = json::walk_object(
             v, "struct OverflowMargin", fields,
@@ -89,15 +89,15 @@ std::expected<PreventOverflow, std::string> read_prevent_overflow(const json::Va
     return std::unexpected(json::no_matching_variant("PreventOverflow"));
 }
 
-std::expected<EffectsSpec, std::string> read_effects_spec(const json::Value& v)
+std::expected<EffectList, std::string> read_effects_spec(const json::Value& v)
 {
-    static constexpr std::array<json::FieldSpec, 4> fields { {
+    static constexpr std::array<json::FieldNames, 4> fields { {
         { "effects" },
         { "state" },
         { "radius" },
         { "color" },
     } };
-    EffectsSpec spec;
+    EffectList spec;
     bool have_effects = false;
     auto walked = json::walk_object(
         v, "struct EffectsSpec", fields,

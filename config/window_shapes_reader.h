@@ -61,7 +61,7 @@ std::expected<platform::LogicalPosition, std::string> read_logical_point(const j
 // true/false or {"width", "height"} (unsigned integers).
 std::expected<PreventOverflow, std::string> read_prevent_overflow(const json::Value&);
 // {"effects" (required), "state", "radius", "color"}.
-std::expected<EffectsSpec, std::string> read_effects_spec(const json::Value&);
+std::expected<EffectList, std::string> read_effects_spec(const json::Value&);
 std::expected<BackgroundThrottling, std::string> read_background_throttling(const json::Value&);
 std::expected<ScrollBarStyle, std::string> read_scroll_bar_style(const json::Value&);
 

@@ -124,7 +124,7 @@ using QuitRequestHandler = std::function<void(std::string_view cause)>;
 
 // What the backend needs to open a native window. Placement is decided by the
 // core (see shell/window_placement.h) and arrives as a logical position.
-struct WindowSpec {
+struct WindowParams {
     std::string label;
     std::string title;
     LogicalSize inner_size { 800, 600 };
@@ -153,7 +153,7 @@ struct WindowSpec {
     ImageView icon;
 };
 
-struct WebViewSpec {
+struct WebViewParams {
     std::string label;
     std::string url;
     // Injected at document start, main frame only, in this order.
@@ -210,7 +210,7 @@ public:
 
     virtual const std::string& label() const = 0;
 
-    virtual std::expected<WebView*, std::string> create_webview(const WebViewSpec&) = 0;
+    virtual std::expected<WebView*, std::string> create_webview(const WebViewParams&) = 0;
     virtual std::vector<WebView*> webviews() = 0;
 
     virtual std::string title() const = 0;
@@ -335,7 +335,7 @@ public:
     virtual void set_badge_label(std::optional<std::string>) = 0;
     virtual void set_progress_bar(const ProgressBar&) = 0;
 
-    virtual std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) = 0;
+    virtual std::expected<Window*, std::string> create_window(const WindowParams&, WindowEventHandler) = 0;
     virtual std::vector<Window*> windows() = 0;
 
     // Set before the first menu is shown.

@@ -1,6 +1,6 @@
 #include "shell/application_menu.h"
 
-#include "commands/menu_default.h"
+#include "commands/menu/standard_menu.h"
 
 namespace pelmora::shell {
 

@@ -8,7 +8,7 @@
 #include <expected>
 #include <string>
 
-#include "commands/menu_state.h"
+#include "commands/menu/state.h"
 #include "platform/shell.h"
 
 namespace pelmora::shell {

@@ -56,10 +56,10 @@ std::optional<config::OverflowMargin> overflow_margin(const config::WindowConfig
 
 } // namespace
 
-platform::WindowSpec window_spec(
+platform::WindowParams window_params(
     const config::WindowConfig& config, platform::ImageView icon, const platform::Shell& shell)
 {
-    platform::WindowSpec spec;
+    platform::WindowParams spec;
     spec.label = config.label;
     spec.title = config.title;
     spec.inner_size = { config.width, config.height };
@@ -102,9 +102,10 @@ platform::WindowSpec window_spec(
     return spec;
 }
 
-platform::WebViewSpec webview_spec(const config::WindowConfig& config, std::vector<std::string> init_scripts)
+platform::WebViewParams webview_params(
+    const config::WindowConfig& config, std::vector<std::string> init_scripts)
 {
-    platform::WebViewSpec spec;
+    platform::WebViewParams spec;
     spec.label = config.label;
     spec.url = config.url.target.href();
     spec.init_scripts = std::move(init_scripts);
@@ -140,7 +141,7 @@ std::expected<platform::Window*, std::string> WindowFactory::create_bare_window(
 {
     if (auto allowed = check_new_window_label(shell_, config.label); !allowed)
         return std::unexpected(allowed.error());
-    return shell_.create_window(window_spec(config, default_icon_, shell_), on_window_event_);
+    return shell_.create_window(window_params(config, default_icon_, shell_), on_window_event_);
 }
 
 std::expected<platform::WebView*, std::string> WindowFactory::create_webview_window(
@@ -150,7 +151,7 @@ std::expected<platform::WebView*, std::string> WindowFactory::create_webview_win
     if (!window)
         return std::unexpected(window.error());
 
-    auto spec = webview_spec(config, init_scripts_(config.label, config.label));
+    auto spec = webview_params(config, init_scripts_(config.label, config.label));
     std::string address = spec.url;
     auto webview = (*window)->create_webview(spec);
     if (!webview) {

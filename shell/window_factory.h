@@ -18,11 +18,12 @@ namespace pelmora::shell {
 
 // The native window a record describes. `icon` is used because records carry
 // none of their own. Placement and overflow use the monitors `shell` reports.
-platform::WindowSpec window_spec(
+platform::WindowParams window_params(
     const config::WindowConfig& config, platform::ImageView icon, const platform::Shell& shell);
 
 // The web view a record describes, with the scripts to inject at document start.
-platform::WebViewSpec webview_spec(const config::WindowConfig& config, std::vector<std::string> init_scripts);
+platform::WebViewParams webview_params(
+    const config::WindowConfig& config, std::vector<std::string> init_scripts);
 
 class WindowFactory {
 public:

@@ -1,6 +1,6 @@
 // Keyboard shortcuts of menu items, as the page writes them ("Shift + Alt + K").
 
-#include "commands/accelerator.h"
+#include "commands/menu/accelerator.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

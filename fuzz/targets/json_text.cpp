@@ -40,7 +40,7 @@ void read_as_everything(const json::Value& v)
     static constexpr std::array<std::string_view, 3> variants { "light", "dark", "auto" };
     (void)json::read_unit_variant(v, variants);
 
-    static constexpr std::array<json::FieldSpec, 3> fields { {
+    static constexpr std::array<json::FieldNames, 3> fields { {
         { "width", { "w", "Width" } },
         { "height", {} },
         { "label", { "name" } },

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bridge/json_text.h"
-#include "commands/menu_items.h"
+#include "commands/menu/items.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -280,7 +280,7 @@ void ShellImpl::set_progress_bar(const ProgressBar& progress)
 }
 
 std::expected<Window*, std::string> ShellImpl::create_window(
-    const WindowSpec& options, WindowEventHandler handler)
+    const WindowParams& options, WindowEventHandler handler)
 {
     if (!initialized_)
         return std::unexpected("the window system is not initialized");

@@ -21,7 +21,7 @@ void add_document_start_script(WebKitUserContentManager* manager, const char* so
     webkit_user_script_unref(script);
 }
 
-GObjectRef<WebKitSettings> view_settings(const WebViewSpec& options)
+GObjectRef<WebKitSettings> view_settings(const WebViewParams& options)
 {
     auto settings = GObjectRef<WebKitSettings>::adopt(webkit_settings_new());
     webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
@@ -49,7 +49,7 @@ bool same_origin(const std::string& a, const char* b)
 
 } // namespace
 
-WebViewImpl::WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewSpec& options)
+WebViewImpl::WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewParams& options)
     : shell_(shell)
     , window_(&window)
     , label_(options.label)

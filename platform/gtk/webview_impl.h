@@ -15,7 +15,7 @@ class WindowImpl;
 
 class WebViewImpl final : public WebView {
 public:
-    WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewSpec& options);
+    WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewParams& options);
     ~WebViewImpl() override;
 
     // The web view object behind an engine view, or null when it is gone.

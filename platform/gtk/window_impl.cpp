@@ -24,7 +24,7 @@ void allow_transparency(GtkWidget* window)
 
 } // namespace
 
-WindowImpl::WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventHandler handler)
+WindowImpl::WindowImpl(ShellImpl& shell, const WindowParams& options, WindowEventHandler handler)
     : shell_(shell)
     , label_(options.label)
     , handler_(std::move(handler))

@@ -11,11 +11,11 @@
 
 namespace pelmora::platform::gtk {
 
-std::expected<WebView*, std::string> WindowImpl::create_webview(const WebViewSpec& options)
+std::expected<WebView*, std::string> WindowImpl::create_webview(const WebViewParams& options)
 {
     if (destroyed_)
         return std::unexpected(fmt::format("window `{}` is destroyed", label_));
-    WebViewSpec view_options = options;
+    WebViewParams view_options = options;
     if (transparent_ && !view_options.background_color)
         view_options.background_color = Rgba { 0, 0, 0, 0 }; // let the see-through window show
     auto webview = std::make_unique<WebViewImpl>(shell_, *this, view_options);

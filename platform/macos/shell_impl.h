@@ -57,7 +57,7 @@ public:
     void set_badge_label(std::optional<std::string>) override;
     void set_progress_bar(const ProgressBar&) override;
 
-    std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) override;
+    std::expected<Window*, std::string> create_window(const WindowParams&, WindowEventHandler) override;
     std::vector<Window*> windows() override;
 
     void set_menu_handler(MenuHandler handler) override { menu_handler_ = std::move(handler); }

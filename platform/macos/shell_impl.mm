@@ -372,7 +372,7 @@ void ShellImpl::set_progress_bar(const ProgressBar& progress)
 }
 
 std::expected<Window*, std::string> ShellImpl::create_window(
-    const WindowSpec& options, WindowEventHandler handler)
+    const WindowParams& options, WindowEventHandler handler)
 {
     auto window = std::make_unique<WindowImpl>(*this, options, std::move(handler));
     Window* created = window.get();

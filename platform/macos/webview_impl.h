@@ -23,8 +23,8 @@ class WindowImpl;
 class WebViewImpl final : public WebView {
 public:
     static std::expected<std::unique_ptr<WebViewImpl>, std::string> create(
-        ShellImpl& shell, WindowImpl& window, const WebViewSpec& options);
-    WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewSpec& options, PelmoraWebView* view);
+        ShellImpl& shell, WindowImpl& window, const WebViewParams& options);
+    WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewParams& options, PelmoraWebView* view);
     ~WebViewImpl() override;
 
     const std::string& label() const override { return label_; }

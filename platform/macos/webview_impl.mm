@@ -23,7 +23,7 @@ WKUserScript* document_start_script(std::string_view source)
 } // namespace
 
 std::expected<std::unique_ptr<WebViewImpl>, std::string> WebViewImpl::create(
-    ShellImpl& shell, WindowImpl& window, const WebViewSpec& options)
+    ShellImpl& shell, WindowImpl& window, const WebViewParams& options)
 {
     WKWebViewConfiguration* configuration = shell.web_view_configuration(options.incognito);
     WKUserContentController* scripts = [[WKUserContentController alloc] init];
@@ -47,7 +47,7 @@ std::expected<std::unique_ptr<WebViewImpl>, std::string> WebViewImpl::create(
 }
 
 WebViewImpl::WebViewImpl(
-    ShellImpl& shell, WindowImpl& window, const WebViewSpec& options, PelmoraWebView* view)
+    ShellImpl& shell, WindowImpl& window, const WebViewParams& options, PelmoraWebView* view)
     : shell_(shell)
     , window_(&window)
     , label_(options.label)

@@ -23,12 +23,12 @@ class WebViewImpl;
 
 class WindowImpl final : public Window {
 public:
-    WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventHandler handler);
+    WindowImpl(ShellImpl& shell, const WindowParams& options, WindowEventHandler handler);
     ~WindowImpl() override;
 
     const std::string& label() const override { return label_; }
 
-    std::expected<WebView*, std::string> create_webview(const WebViewSpec&) override;
+    std::expected<WebView*, std::string> create_webview(const WebViewParams&) override;
     std::vector<WebView*> webviews() override;
 
     std::string title() const override;

@@ -34,7 +34,7 @@ NSRect ns_rect(const AppKitRect& rect)
     return NSMakeRect(rect.x, rect.y, rect.width, rect.height);
 }
 
-NSWindowStyleMask style_mask(const WindowSpec& options)
+NSWindowStyleMask style_mask(const WindowParams& options)
 {
     NSWindowStyleMask mask = options.decorations ? NSWindowStyleMaskTitled : NSWindowStyleMaskBorderless;
     if (options.closable)
@@ -183,7 +183,7 @@ Theme theme_of(NSAppearance* appearance)
 
 } // namespace
 
-WindowImpl::WindowImpl(ShellImpl& shell, const WindowSpec& options, WindowEventHandler handler)
+WindowImpl::WindowImpl(ShellImpl& shell, const WindowParams& options, WindowEventHandler handler)
     : shell_(shell)
     , label_(options.label)
     , handler_(std::move(handler))
@@ -278,7 +278,7 @@ void WindowImpl::emit(const WindowEvent& event)
     handler_(*this, event);
 }
 
-std::expected<WebView*, std::string> WindowImpl::create_webview(const WebViewSpec& options)
+std::expected<WebView*, std::string> WindowImpl::create_webview(const WebViewParams& options)
 {
     auto created = WebViewImpl::create(shell_, *this, options);
     if (!created)

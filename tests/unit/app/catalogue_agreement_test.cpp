@@ -17,8 +17,8 @@
 #include "bridge/channel_module.h"
 #include "bridge/protocol.h"
 #include "bridge/services.h"
-#include "commands/menu_state.h"
-#include "platform/headless/headless_shell.h"
+#include "commands/menu/state.h"
+#include "platform/headless/shell_impl.h"
 
 namespace pelmora::app {
 namespace {
@@ -83,7 +83,7 @@ protected:
         return it != modules.end() ? &*it : nullptr;
     }
 
-    platform::headless::HeadlessShell shell;
+    platform::headless::ShellImpl shell;
     bridge::Services services { shell };
     std::vector<bridge::Module> modules;
 };

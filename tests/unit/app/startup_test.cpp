@@ -3,7 +3,7 @@
 #include "base/random.h"
 #include "base/z85.h"
 #include "config/hosted_address.h"
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace pelmora::app {
 namespace {
 
-using platform::headless::HeadlessShell;
+using platform::headless::ShellImpl;
 
 std::string thread_name()
 {
@@ -22,9 +22,9 @@ std::string thread_name()
     return name;
 }
 
-HeadlessShell& headless(Application& app)
+ShellImpl& headless(Application& app)
 {
-    return static_cast<HeadlessShell&>(app.shell());
+    return static_cast<ShellImpl&>(app.shell());
 }
 
 // Ends the loop the way a user does: closing the only window.
@@ -37,12 +37,12 @@ struct Harness {
     std::ostringstream diagnostics;
     std::vector<std::string> trace;
     int hook_runs = 0;
-    std::function<void(HeadlessShell&)> prepare_shell = [](HeadlessShell&) {};
+    std::function<void(ShellImpl&)> prepare_shell = [](ShellImpl&) {};
 
     StartupPieces pieces()
     {
         StartupPieces pieces = production_pieces([this] {
-            auto shell = std::make_unique<HeadlessShell>();
+            auto shell = std::make_unique<ShellImpl>();
             prepare_shell(*shell);
             return shell;
         });
@@ -69,8 +69,8 @@ struct StartupTest : ::testing::Test, Harness { };
 TEST_F(StartupTest, RunsTheStepsInOrderAndEndsWithZeroWhenTheWindowCloses)
 {
     auto start = pieces();
-    platform::headless::HeadlessWindow* main_window = nullptr;
-    platform::WindowSpec main_spec;
+    platform::headless::WindowImpl* main_window = nullptr;
+    platform::WindowParams main_spec;
     std::vector<std::string> main_scripts;
     start.setup_hook = [&](Application& app) -> std::expected<void, std::string> {
         ++hook_runs;
@@ -167,7 +167,7 @@ TEST_F(StartupTest, EveryFatalFailureReportsAndExitsWith101)
             "context" },
         { "no window-system runtime",
             [](StartupPieces&, Harness& f) {
-                f.prepare_shell = [](HeadlessShell& shell) { shell.fail_initialize("cannot open display"); };
+                f.prepare_shell = [](ShellImpl& shell) { shell.fail_initialize("cannot open display"); };
             },
             "pelmora: fatal: application build: An error occurred while running the Pelmora application: "
             "cannot "
@@ -175,12 +175,12 @@ TEST_F(StartupTest, EveryFatalFailureReportsAndExitsWith101)
             "window-system runtime" },
         { "main window cannot be created",
             [](StartupPieces&, Harness& f) {
-                f.prepare_shell = [](HeadlessShell& shell) { shell.fail_create_window("no more windows"); };
+                f.prepare_shell = [](ShellImpl& shell) { shell.fail_create_window("no more windows"); };
             },
             "pelmora: fatal: event loop: Failed to setup app: no more windows\n", "window main" },
         { "main web view cannot be created",
             [](StartupPieces&, Harness& f) {
-                f.prepare_shell = [](HeadlessShell& shell) { shell.fail_create_webview("engine refused"); };
+                f.prepare_shell = [](ShellImpl& shell) { shell.fail_create_webview("engine refused"); };
             },
             "pelmora: fatal: event loop: Failed to setup app: engine refused\n", "window main" },
         { "setup hook fails",
@@ -218,7 +218,7 @@ TEST_F(StartupTest, ALaunchThatIsNotTheInstanceEndsWithZeroBeforeMenuSchemesOrWi
     };
     for (const auto& c : cases) {
         Harness f;
-        f.prepare_shell = [&](HeadlessShell& shell) { shell.set_instance_claim(c.claim); };
+        f.prepare_shell = [&](ShellImpl& shell) { shell.set_instance_claim(c.claim); };
         EXPECT_EQ(f.run_to_end(), 0) << c.what;
         EXPECT_EQ(f.diagnostics.str(), c.diagnostics) << c.what;
         // Nothing after the claim ran: no menu, scheme, module, event loop or window.
@@ -267,7 +267,7 @@ TEST_F(StartupTest, AFailedContextEndsWithTheThreadsReportThenOneFixedLine)
     bool shell_made = false;
     start.make_shell = [&] {
         shell_made = true;
-        return std::make_unique<HeadlessShell>();
+        return std::make_unique<ShellImpl>();
     };
     start.build_context = [] { return config::build_context("not an address"); };
 

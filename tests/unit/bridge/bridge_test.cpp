@@ -12,9 +12,9 @@
 #include "base/url.h"
 #include "bridge/event_scripts.h"
 #include "bridge/scripts.h"
-#include "commands/menu_state.h"
+#include "commands/menu/state.h"
 #include "config/hosted_address.h"
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 
 namespace pelmora::bridge {
 namespace {
@@ -41,13 +41,13 @@ protected:
     {
         EXPECT_TRUE(bridge.register_modules(app::core_modules(menus)));
         bridge.install();
-        platform::WindowSpec window_spec;
-        window_spec.label = "main";
-        auto window = shell.create_window(window_spec, {});
-        platform::WebViewSpec webview_spec;
-        webview_spec.label = "main";
-        webview_spec.url = hosted_origin;
-        webview = static_cast<platform::headless::HeadlessWebView*>(*(*window)->create_webview(webview_spec));
+        platform::WindowParams window_params;
+        window_params.label = "main";
+        auto window = shell.create_window(window_params, {});
+        platform::WebViewParams webview_params;
+        webview_params.label = "main";
+        webview_params.url = hosted_origin;
+        webview = static_cast<platform::headless::WebViewImpl*>(*(*window)->create_webview(webview_params));
     }
 
     static platform::HeaderList headers_for(
@@ -108,12 +108,12 @@ protected:
         return webview->evaluated_scripts();
     }
 
-    platform::headless::HeadlessShell shell;
+    platform::headless::ShellImpl shell;
     config::AppContext context = *config::build_context();
     Bridge bridge { shell, context, std::string(key) };
     std::shared_ptr<commands::menu::MenuState> menus
         = std::make_shared<commands::menu::MenuState>(bridge.services(), [] {});
-    platform::headless::HeadlessWebView* webview { nullptr };
+    platform::headless::WebViewImpl* webview { nullptr };
 };
 
 TEST_F(BridgeTest, InstallsTheSecureSchemeAndTheMessageHandler)

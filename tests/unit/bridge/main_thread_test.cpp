@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "base/task_pool.h"
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 
 namespace pelmora::bridge {
 namespace {
@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 TEST(MainThread, AWorkerGetsTheMainThreadsAnswer)
 {
-    platform::headless::HeadlessShell shell;
+    platform::headless::ShellImpl shell;
     tasks::TaskPool pool(2);
     std::promise<std::expected<int, std::string>> result;
     std::thread::id main_id = std::this_thread::get_id();
@@ -31,7 +31,7 @@ TEST(MainThread, AWorkerGetsTheMainThreadsAnswer)
 
 TEST(MainThread, FailsOnceTheEventLoopHasEnded)
 {
-    platform::headless::HeadlessShell shell;
+    platform::headless::ShellImpl shell;
     shell.run([&] { shell.exit(0); });
     tasks::TaskPool pool(2);
     std::promise<std::expected<void, std::string>> result;
@@ -43,7 +43,7 @@ TEST(MainThread, FailsOnceTheEventLoopHasEnded)
 
 TEST(MainThread, StoppingThePoolReleasesAWaitingWorker)
 {
-    platform::headless::HeadlessShell shell; // never pumped: the answer never comes
+    platform::headless::ShellImpl shell; // never pumped: the answer never comes
     std::promise<std::expected<int, std::string>> result;
     auto answer = result.get_future();
     std::promise<void> started;

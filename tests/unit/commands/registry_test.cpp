@@ -9,7 +9,7 @@
 
 #include "bridge/services.h"
 #include "commands/app_module.h"
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 
 namespace pelmora::commands {
 namespace {
@@ -42,7 +42,7 @@ std::string failure_of(const bridge::CallReply& reply)
 
 class RegistryTest : public ::testing::Test {
 protected:
-    platform::headless::HeadlessShell shell;
+    platform::headless::ShellImpl shell;
     bridge::Services services { shell };
     tasks::TaskPool pool { 2 };
     Registry registry { pool, services };

@@ -7,7 +7,7 @@
 #include "app/application.h"
 #include "bridge/events.h"
 #include "config/hosted_address.h"
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ protected:
         return record;
     }
 
-    platform::headless::HeadlessWebView* make_window(std::string label)
+    platform::headless::WebViewImpl* make_window(std::string label)
     {
         auto made = app.windows().create_webview_window(record(label));
         EXPECT_TRUE(made) << made.error();
@@ -117,7 +117,7 @@ protected:
 
     // The scripts a web view was given after the first `skip`.
     static std::vector<std::string> scripts_of(
-        const platform::headless::HeadlessWebView* webview, size_t skip = 0)
+        const platform::headless::WebViewImpl* webview, size_t skip = 0)
     {
         const auto& all = webview->evaluated_scripts();
         return { all.begin() + static_cast<std::ptrdiff_t>(std::min(skip, all.size())), all.end() };
@@ -133,11 +133,11 @@ protected:
             .scale_factor = 2.0 };
     }
 
-    platform::headless::HeadlessShell shell { { .monitors = { retina() } } };
+    platform::headless::ShellImpl shell { { .monitors = { retina() } } };
     config::AppContext context = *config::build_context();
     app::Application app { shell, context, std::string(test_key) };
-    platform::headless::HeadlessWebView* main { nullptr };
-    platform::headless::HeadlessWebView* side { nullptr };
+    platform::headless::WebViewImpl* main { nullptr };
+    platform::headless::WebViewImpl* side { nullptr };
 };
 
 } // namespace pelmora::events_test

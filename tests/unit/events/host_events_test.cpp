@@ -26,9 +26,9 @@ protected:
         return record_listener(webview, event, std::move(target));
     }
 
-    platform::headless::HeadlessWindow& window_of(platform::headless::HeadlessWebView* webview)
+    platform::headless::WindowImpl& window_of(platform::headless::WebViewImpl* webview)
     {
-        return static_cast<platform::headless::HeadlessWindow&>(webview->window());
+        return static_cast<platform::headless::WindowImpl&>(webview->window());
     }
 };
 

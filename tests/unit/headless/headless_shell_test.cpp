@@ -1,4 +1,4 @@
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ template<typename Event> size_t count(const EventLog& log)
 
 TEST(HeadlessLoop, ReadyFirstThenTasksInPostingOrderUntilExit)
 {
-    HeadlessShell shell;
+    ShellImpl shell;
     std::vector<std::string> order;
     shell.post([&] { order.push_back("posted before run"); });
 
@@ -55,9 +55,9 @@ TEST(HeadlessWindows, GeometryFollowsTheMonitorScaleAndBounds)
         .position = { 0, 0 },
         .work_area = { { 0, 50 }, { 2880, 1750 } },
         .scale_factor = 2.0 };
-    HeadlessShell shell({ .monitors = { hidpi } });
+    ShellImpl shell({ .monitors = { hidpi } });
     EventLog log;
-    WindowSpec spec = window_spec("main");
+    WindowParams spec = window_params("main");
     spec.inner_size = { 1280, 800 };
     spec.min_inner_size = LogicalSize { 960, 600 };
 
@@ -69,7 +69,7 @@ TEST(HeadlessWindows, GeometryFollowsTheMonitorScaleAndBounds)
     // No position asked for: the window system puts it at the work area's origin,
     // the content below the title bar.
     EXPECT_EQ(window.outer_position(), (PhysicalPosition { 0, 50 }));
-    EXPECT_EQ(window.inner_position().y, 50 + 2 * static_cast<int>(HeadlessWindow::title_bar_height));
+    EXPECT_EQ(window.inner_position().y, 50 + 2 * static_cast<int>(WindowImpl::title_bar_height));
     EXPECT_TRUE(window.is_focused());
 
     // The user drags it smaller than its bound: the bound holds, reported at once.
@@ -94,7 +94,7 @@ TEST(HeadlessWindows, GeometryFollowsTheMonitorScaleAndBounds)
 
 TEST(HeadlessWindows, CloseRequestClosesNothingAndDestroyReportsAfterRemoval)
 {
-    HeadlessShell shell;
+    ShellImpl shell;
     EventLog log;
     std::vector<size_t> open_when_destroyed;
     auto handler = [&](Window& window, const WindowEvent& event) {
@@ -102,8 +102,8 @@ TEST(HeadlessWindows, CloseRequestClosesNothingAndDestroyReportsAfterRemoval)
         if (std::holds_alternative<window_event::Destroyed>(event))
             open_when_destroyed.push_back(shell.windows().size());
     };
-    Window* first = *shell.create_window(window_spec("first"), handler);
-    Window* second = *shell.create_window(window_spec("second"), handler);
+    Window* first = *shell.create_window(window_params("first"), handler);
+    Window* second = *shell.create_window(window_params("second"), handler);
     shell.run_pending();
     log.clear();
 
@@ -120,7 +120,7 @@ TEST(HeadlessWindows, CloseRequestClosesNothingAndDestroyReportsAfterRemoval)
 
 TEST(HeadlessWindows, RefusesDuplicatesAndInjectedFailures)
 {
-    HeadlessShell shell;
+    ShellImpl shell;
     EXPECT_FALSE(shell.initialized());
     shell.fail_initialize("no display");
     EXPECT_EQ(shell.initialize().error(), "no display");
@@ -128,26 +128,26 @@ TEST(HeadlessWindows, RefusesDuplicatesAndInjectedFailures)
     EXPECT_TRUE(shell.initialize());
 
     shell.fail_create_window("window system refused");
-    EXPECT_EQ(shell.create_window(window_spec("a"), {}).error(), "window system refused");
+    EXPECT_EQ(shell.create_window(window_params("a"), {}).error(), "window system refused");
     shell.fail_create_window(std::nullopt);
-    Window* window = *shell.create_window(window_spec("a"), {});
-    EXPECT_FALSE(shell.create_window(window_spec("a"), {}));
+    Window* window = *shell.create_window(window_params("a"), {});
+    EXPECT_FALSE(shell.create_window(window_params("a"), {}));
 
     shell.fail_create_webview("engine refused");
-    EXPECT_EQ(window->create_webview(webview_spec("a")).error(), "engine refused");
+    EXPECT_EQ(window->create_webview(webview_params("a")).error(), "engine refused");
     shell.fail_create_webview(std::nullopt);
-    EXPECT_TRUE(window->create_webview(webview_spec("a")));
-    EXPECT_FALSE(window->create_webview(webview_spec("a")));
+    EXPECT_TRUE(window->create_webview(webview_params("a")));
+    EXPECT_FALSE(window->create_webview(webview_params("a")));
 }
 
 struct SchemeFixture : ::testing::Test {
-    HeadlessShell shell;
+    ShellImpl shell;
     std::vector<SchemeResponder> kept;
 
     WebView& open_webview()
     {
-        Window* window = *shell.create_window(window_spec("main"), {});
-        return **window->create_webview(webview_spec("main", "https://app.example/", { "a", "b" }));
+        Window* window = *shell.create_window(window_params("main"), {});
+        return **window->create_webview(webview_params("main", "https://app.example/", { "a", "b" }));
     }
 };
 

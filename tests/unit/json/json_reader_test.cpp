@@ -119,7 +119,7 @@ struct Sample {
     std::optional<std::string> text;
 };
 
-constexpr std::array<FieldSpec, 2> sample_fields { {
+constexpr std::array<FieldNames, 2> sample_fields { {
     { "minWidth", { "min-width" } },
     { "text" },
 } };

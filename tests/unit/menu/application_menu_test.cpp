@@ -16,12 +16,12 @@ protected:
         app.menus().show_menus();
     }
 
-    platform::headless::HeadlessWindow& window_of(platform::headless::HeadlessWebView* webview)
+    platform::headless::WindowImpl& window_of(platform::headless::WebViewImpl* webview)
     {
         return *shell.find_window(webview->window().label());
     }
 
-    void pick(platform::headless::HeadlessWebView* webview, std::initializer_list<std::string_view> labels)
+    void pick(platform::headless::WebViewImpl* webview, std::initializer_list<std::string_view> labels)
     {
         auto& window = window_of(webview);
         ASSERT_TRUE(window.menu_bar());
@@ -43,8 +43,8 @@ TEST_F(ApplicationMenu, WindowsMadeLaterShowItToo)
     auto& window = window_of(later);
     EXPECT_EQ(window.outer_size().height - window.inner_size().height,
         static_cast<uint32_t>(2
-            * (platform::headless::HeadlessWindow::title_bar_height
-                + platform::headless::HeadlessWindow::menu_bar_height)));
+            * (platform::headless::WindowImpl::title_bar_height
+                + platform::headless::WindowImpl::menu_bar_height)));
 }
 
 TEST_F(ApplicationMenu, QuitEndsWithZeroEvenWhileAPageListensForCloseRequests)

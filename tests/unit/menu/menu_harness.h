@@ -13,7 +13,7 @@
 
 #include "bridge/event_scripts.h"
 #include "commands/menu_module.h"
-#include "platform/headless/specs.h"
+#include "platform/headless/params.h"
 #include "tests/unit/modules/module_call.h"
 
 namespace pelmora::commands::testing {
@@ -25,14 +25,14 @@ protected:
         EXPECT_TRUE(registry.add(menu_module(menus)));
         shell.set_menu_handler(
             [this](platform::Window& window, uint64_t key) { menus->activate(window, key); });
-        auto window = shell.create_window(platform::headless::window_spec("main"),
+        auto window = shell.create_window(platform::headless::window_params("main"),
             [this](platform::Window& window, const platform::WindowEvent& event) {
                 if (std::holds_alternative<platform::window_event::CloseRequested>(event))
                     window_events.push_back(window.label() + " close requested");
             });
-        main_window = static_cast<platform::headless::HeadlessWindow*>(*window);
-        main_view = static_cast<platform::headless::HeadlessWebView*>(
-            *main_window->create_webview(platform::headless::webview_spec("main")));
+        main_window = static_cast<platform::headless::WindowImpl*>(*window);
+        main_view = static_cast<platform::headless::WebViewImpl*>(
+            *main_window->create_webview(platform::headless::webview_params("main")));
     }
 
     using ModuleHarness::call;
@@ -111,8 +111,8 @@ protected:
     int quits { 0 };
     std::shared_ptr<menu::MenuState> menus = std::make_shared<menu::MenuState>(services, [this] { ++quits; });
     std::vector<std::string> window_events;
-    platform::headless::HeadlessWindow* main_window { nullptr };
-    platform::headless::HeadlessWebView* main_view { nullptr };
+    platform::headless::WindowImpl* main_window { nullptr };
+    platform::headless::WebViewImpl* main_view { nullptr };
 };
 
 } // namespace pelmora::commands::testing

@@ -1,6 +1,6 @@
 #include "menu_harness.h"
 
-#include "commands/menu_default.h"
+#include "commands/menu/standard_menu.h"
 
 #include <set>
 
@@ -389,7 +389,7 @@ TEST_F(MenuModule, AppAndWindowMenusAnswerWhatTheyReplace)
         "window not found");
 
     // Windows that open later show the application menu.
-    auto later = shell.create_window(platform::headless::window_spec("later"), {});
+    auto later = shell.create_window(platform::headless::window_params("later"), {});
     menus->show_menu_of(**later);
     EXPECT_EQ(outline(*shell.find_window("later")->menu_bar()), "Second[]");
 }

@@ -1,6 +1,6 @@
 #include "menu_harness.h"
 
-#include "commands/menu_default.h"
+#include "commands/menu/standard_menu.h"
 #include "shell/application_menu.h"
 
 namespace pelmora::commands::testing {
@@ -116,7 +116,7 @@ TEST_F(InstalledMenu, WindowItemsActOnTheWindowTheyArePickedIn)
     main_window->unminimize();
 
     // Hide minimizes every window, so the desktop can still bring them back.
-    auto other = shell.create_window(platform::headless::window_spec("other"), {});
+    auto other = shell.create_window(platform::headless::window_params("other"), {});
     pick({ "Pelmora", "Hide Pelmora" });
     EXPECT_TRUE(main_window->is_minimized());
     EXPECT_TRUE((*other)->is_minimized());

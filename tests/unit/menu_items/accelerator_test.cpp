@@ -1,5 +1,5 @@
-#include "commands/accelerator.h"
-#include "commands/menu_items_predefined.h"
+#include "commands/menu/accelerator.h"
+#include "commands/menu/items_predefined.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "commands/menu_items.h"
+#include "commands/menu/items.h"
 #include "tests/unit/shapes/read_outcome.h"
 
 #include <gtest/gtest.h>

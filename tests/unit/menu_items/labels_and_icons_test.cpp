@@ -1,4 +1,4 @@
-#include "commands/menu_items.h"
+#include "commands/menu/items.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "module_call.h"
-#include "platform/headless/specs.h"
+#include "platform/headless/params.h"
 
 namespace pelmora::commands {
 namespace {
@@ -10,9 +10,9 @@ using platform::Theme;
 
 class AppModule : public ::testing::Test, protected testing::ModuleHarness {
 protected:
-    platform::headless::HeadlessWindow& open(std::string label, bool visible = true)
+    platform::headless::WindowImpl& open(std::string label, bool visible = true)
     {
-        auto spec = platform::headless::window_spec(label);
+        auto spec = platform::headless::window_params(label);
         spec.visible = visible;
         EXPECT_TRUE(shell.create_window(spec, {}));
         return *shell.find_window(label);

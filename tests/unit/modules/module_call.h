@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "base/task_pool.h"
+#include "bridge/registry.h"
 #include "bridge/services.h"
 #include "commands/app_module.h"
 #include "commands/image_module.h"
 #include "commands/path_module.h"
-#include "bridge/registry.h"
 #include "commands/resources_module.h"
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 
 namespace pelmora::commands::testing {
 
@@ -41,7 +41,7 @@ struct Answer {
 
 class ModuleHarness {
 public:
-    platform::headless::HeadlessShell shell;
+    platform::headless::ShellImpl shell;
     bridge::Services services { shell };
     tasks::TaskPool pool { 2 };
     bridge::Registry registry { pool, services };

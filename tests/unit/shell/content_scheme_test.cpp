@@ -1,13 +1,13 @@
 #include "shell/content_scheme.h"
 
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 
 #include <gtest/gtest.h>
 
 namespace pelmora::shell {
 namespace {
 
-using platform::headless::HeadlessShell;
+using platform::headless::ShellImpl;
 
 TEST(ContentScheme, RequestedPathIsDecodedWithoutItsLeadingSlash)
 {
@@ -33,7 +33,7 @@ TEST(ContentScheme, OriginOfTheOpenedAddress)
 
 TEST(ContentScheme, EveryRequestFailsWith500AndTheWebViewOrigin)
 {
-    HeadlessShell shell;
+    ShellImpl shell;
     register_content_scheme(shell, [](const platform::WebView& webview) -> std::optional<std::string> {
         if (webview.label() == "main")
             return "https://app.example:8443/start";
@@ -42,9 +42,9 @@ TEST(ContentScheme, EveryRequestFailsWith500AndTheWebViewOrigin)
     EXPECT_EQ(shell.registered_schemes(), std::vector<std::string> { "pelmora" });
     EXPECT_TRUE(shell.scheme_is_secure("pelmora"));
 
-    auto* window = *shell.create_window(platform::headless::window_spec("main"), {});
-    auto* webview
-        = *window->create_webview(platform::headless::webview_spec("main", "https://app.example:8443/start"));
+    auto* window = *shell.create_window(platform::headless::window_params("main"), {});
+    auto* webview = *window->create_webview(
+        platform::headless::webview_params("main", "https://app.example:8443/start"));
 
     auto call = shell.inject_scheme_request(
         "pelmora", webview, { .method = "POST", .uri = "pelmora://localhost/x%20y.png", .body = { { 1 } } });

@@ -1,6 +1,6 @@
 #include "shell/lifecycle.h"
 
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@ namespace pelmora::shell {
 namespace {
 
 using bridge::ResourceOwner;
-using platform::headless::webview_spec;
-using platform::headless::window_spec;
+using platform::headless::webview_params;
+using platform::headless::window_params;
 
 struct Thing : bridge::Resource { };
 
@@ -27,7 +27,7 @@ protected:
 
     platform::Window* window(std::string label)
     {
-        auto made = shell.create_window(window_spec(std::move(label)),
+        auto made = shell.create_window(window_params(std::move(label)),
             [this](platform::Window& window, const platform::WindowEvent& event) {
                 lifecycle.on_window_event(window, event);
             });
@@ -40,7 +40,7 @@ protected:
     platform::WebView* webview_window(std::string label)
     {
         platform::Window* frame = window(label);
-        auto made = frame->create_webview(webview_spec(label));
+        auto made = frame->create_webview(webview_params(label));
         EXPECT_TRUE(made) << made.error();
         lifecycle.on_created(*frame, *made);
         return *made;
@@ -61,7 +61,7 @@ protected:
         return out;
     }
 
-    platform::headless::HeadlessShell shell;
+    platform::headless::ShellImpl shell;
     bridge::Events events { shell };
     bridge::ResourceTables resources;
     Lifecycle lifecycle { shell, events, resources };
@@ -153,7 +153,7 @@ TEST_F(LifecycleTest, TheExitEventEmptiesEveryTable)
 TEST_F(LifecycleTest, APageWhoseContentProcessEndedLoadsAgainFromWhereItWas)
 {
     auto* page = webview_window("main");
-    auto& headless = static_cast<platform::headless::HeadlessWebView&>(*page);
+    auto& headless = static_cast<platform::headless::WebViewImpl&>(*page);
     page->load_url("https://app.example/second#part");
 
     shell.simulate_content_process_end(*page);
@@ -166,8 +166,8 @@ TEST_F(LifecycleTest, APageWhoseContentProcessEndedLoadsAgainFromWhereItWas)
 TEST_F(LifecycleTest, APageWithoutAnAddressIsReloaded)
 {
     platform::Window* frame = window("blank");
-    auto* page = *frame->create_webview(webview_spec("blank", ""));
-    auto& headless = static_cast<platform::headless::HeadlessWebView&>(*page);
+    auto* page = *frame->create_webview(webview_params("blank", ""));
+    auto& headless = static_cast<platform::headless::WebViewImpl&>(*page);
 
     shell.simulate_content_process_end(*page);
     EXPECT_EQ(headless.navigations(), std::vector<std::string> { "" });

@@ -1,7 +1,7 @@
 #include "shell/window_factory.h"
 
 #include "platform/extent.h"
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 #include "shell/window_label.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 
 using platform::LogicalPosition;
 using platform::LogicalSize;
-using platform::headless::HeadlessShell;
+using platform::headless::ShellImpl;
 
 const uint8_t icon_pixels[4] = { 1, 2, 3, 4 };
 const platform::ImageView test_icon { icon_pixels, 1, 1 };
@@ -40,7 +40,7 @@ config::WindowConfig main_record(std::string address = "https://app.example/")
 }
 
 struct FactoryFixture : ::testing::Test {
-    HeadlessShell shell { { .monitors = { retina() } } };
+    ShellImpl shell { { .monitors = { retina() } } };
     std::vector<std::string> script_requests;
     int events = 0;
     WindowFactory factory { shell, test_icon,
@@ -85,9 +85,9 @@ TEST_F(FactoryFixture, MainRecordGivesACentredBoundedWindowWithItsWebView)
 TEST(WebViewSpecFromRecord, DragAndDropFollowsTheRecord)
 {
     auto record = main_record();
-    EXPECT_TRUE(webview_spec(record, {}).drag_drop_enabled);
+    EXPECT_TRUE(webview_params(record, {}).drag_drop_enabled);
     record.drag_drop_enabled = false;
-    EXPECT_FALSE(webview_spec(record, {}).drag_drop_enabled);
+    EXPECT_FALSE(webview_params(record, {}).drag_drop_enabled);
 }
 
 TEST_F(FactoryFixture, LabelsMustBeValidAndFree)
@@ -140,30 +140,30 @@ TEST(WindowSpecFromRecord, PlacementOverflowAndPartialBounds)
         .position = { 1920, 0 },
         .work_area = { { 1920, 0 }, { 1000, 800 } },
         .scale_factor = 1.0 };
-    HeadlessShell shell { { .monitors = { left, right } } };
+    ShellImpl shell { { .monitors = { left, right } } };
 
     config::WindowConfig record;
     record.x = 100;
     record.y = 50;
-    EXPECT_EQ(window_spec(record, test_icon, shell).position, (LogicalPosition { 100, 50 }));
+    EXPECT_EQ(window_params(record, test_icon, shell).position, (LogicalPosition { 100, 50 }));
 
     // Centring uses the display that holds the requested corner.
     record.x = 2000;
     record.center = true;
-    EXPECT_EQ(window_spec(record, test_icon, shell).position, (LogicalPosition { 1920 + 100, 100 }));
+    EXPECT_EQ(window_params(record, test_icon, shell).position, (LogicalPosition { 1920 + 100, 100 }));
 
     // Too big for that display: shrunk to its work area less the margin, then centred.
     record.width = 1200;
     record.height = 900;
     record.prevent_overflow = config::OverflowMargin { 100, 40 };
-    auto spec = window_spec(record, test_icon, shell);
+    auto spec = window_params(record, test_icon, shell);
     EXPECT_EQ(spec.inner_size, (LogicalSize { 900, 760 }));
     EXPECT_EQ(spec.position, (LogicalPosition { 1920 + 50, 20 }));
 
     config::WindowConfig bounded;
     bounded.min_height = 300;
     bounded.max_width = 1000;
-    spec = window_spec(bounded, test_icon, shell);
+    spec = window_params(bounded, test_icon, shell);
     EXPECT_EQ(spec.min_inner_size, (LogicalSize { 0, 300 }));
     EXPECT_EQ(spec.max_inner_size, (LogicalSize { 1000, platform::unbounded_extent }));
     EXPECT_FALSE(spec.position);

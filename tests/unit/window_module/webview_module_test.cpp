@@ -1,15 +1,15 @@
-#include "platform/headless/specs.h"
+#include "platform/headless/params.h"
 #include "window_harness.h"
 
 namespace pelmora::commands {
 namespace {
 
-using platform::headless::HeadlessWebView;
+using platform::headless::WebViewImpl;
 using testing::WindowHarness;
 
 class WebviewModule : public WindowHarness {
 protected:
-    HeadlessWebView& main_view() { return *shell.find_webview("main"); }
+    WebViewImpl& main_view() { return *shell.find_webview("main"); }
 };
 
 TEST_F(WebviewModule, ServesNoDeveloperTools)
@@ -103,7 +103,7 @@ TEST_F(WebviewModule, ReparentMovesOnlyWebViewsOfPlainWindows)
 
     // Into a window made with its web view: refused too.
     auto* holder = open_bare_window("holder");
-    ASSERT_TRUE(holder->create_webview(platform::headless::webview_spec("loose")));
+    ASSERT_TRUE(holder->create_webview(platform::headless::webview_params("loose")));
     EXPECT_EQ(call_on("plugin:webview|reparent", "loose", { { "window", "main" } }).failure(),
         "cannot reparent when using a WebviewWindow");
     // Between plain windows the web view moves.
@@ -127,7 +127,7 @@ TEST_F(WebviewModule, CreateWebviewWindowMakesBothWithTheBridge)
                   { { "options", { { "label", "settings" }, { "url", "settings" } } } })
                   .json(),
         nullptr);
-    HeadlessWebView* made = shell.find_webview("settings");
+    WebViewImpl* made = shell.find_webview("settings");
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->window().label(), "settings");
     EXPECT_EQ(made->url(), "https://app.example/settings");

@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "base/task_pool.h"
-#include "bridge/services.h"
 #include "bridge/registry.h"
+#include "bridge/services.h"
 #include "commands/webview_module.h"
 #include "commands/window_module.h"
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 #include "shell/window_factory.h"
 
 namespace pelmora::commands::testing {
@@ -49,7 +49,7 @@ inline platform::MonitorInfo retina()
 
 class WindowHarness : public ::testing::Test, private bridge::WindowMaker {
 protected:
-    platform::headless::HeadlessShell shell { { .monitors = { retina() } } };
+    platform::headless::ShellImpl shell { { .monitors = { retina() } } };
     bridge::Services services { shell };
     tasks::TaskPool pool { 2 };
     bridge::Registry registry { pool, services };
@@ -60,7 +60,7 @@ protected:
                 + std::string(webview) };
         },
         {} };
-    platform::headless::HeadlessWindow* main { nullptr };
+    platform::headless::WindowImpl* main { nullptr };
 
     WindowHarness()
     {
@@ -81,14 +81,14 @@ protected:
         return record;
     }
 
-    platform::headless::HeadlessWindow* open_webview_window(std::string label)
+    platform::headless::WindowImpl* open_webview_window(std::string label)
     {
         auto made = factory.create_webview_window(record(label));
         EXPECT_TRUE(made) << made.error();
         return shell.find_window(label);
     }
 
-    platform::headless::HeadlessWindow* open_bare_window(std::string label)
+    platform::headless::WindowImpl* open_bare_window(std::string label)
     {
         auto made = factory.create_window(record(label));
         EXPECT_TRUE(made) << made.error();

@@ -10,7 +10,7 @@ namespace pelmora::commands {
 namespace {
 
 using platform::Theme;
-using platform::headless::HeadlessWindow;
+using platform::headless::WindowImpl;
 using testing::Answer;
 using testing::WindowHarness;
 
@@ -137,27 +137,27 @@ TEST_F(WindowModule, SwitchesReachTheWindow)
 {
     struct Case {
         const char* command;
-        std::function<bool(const HeadlessWindow&)> state;
+        std::function<bool(const WindowImpl&)> state;
     };
     const Case cases[] = {
-        { "set_resizable", &HeadlessWindow::is_resizable },
-        { "set_maximizable", &HeadlessWindow::is_maximizable },
-        { "set_minimizable", &HeadlessWindow::is_minimizable },
-        { "set_closable", &HeadlessWindow::is_closable },
-        { "set_decorations", &HeadlessWindow::is_decorated },
-        { "set_shadow", &HeadlessWindow::has_shadow },
-        { "set_always_on_top", &HeadlessWindow::is_always_on_top },
-        { "set_always_on_bottom", &HeadlessWindow::is_always_on_bottom },
-        { "set_visible_on_all_workspaces", &HeadlessWindow::is_visible_on_all_workspaces },
-        { "set_content_protected", &HeadlessWindow::is_content_protected },
-        { "set_skip_taskbar", &HeadlessWindow::skips_taskbar },
-        { "set_fullscreen", &HeadlessWindow::is_fullscreen },
-        { "set_simple_fullscreen", &HeadlessWindow::is_simple_fullscreen },
-        { "set_enabled", &HeadlessWindow::is_enabled },
-        { "set_focusable", &HeadlessWindow::is_focusable },
-        { "set_cursor_visible", &HeadlessWindow::is_cursor_visible },
-        { "set_cursor_grab", &HeadlessWindow::is_cursor_grabbed },
-        { "set_ignore_cursor_events", &HeadlessWindow::ignores_cursor_events },
+        { "set_resizable", &WindowImpl::is_resizable },
+        { "set_maximizable", &WindowImpl::is_maximizable },
+        { "set_minimizable", &WindowImpl::is_minimizable },
+        { "set_closable", &WindowImpl::is_closable },
+        { "set_decorations", &WindowImpl::is_decorated },
+        { "set_shadow", &WindowImpl::has_shadow },
+        { "set_always_on_top", &WindowImpl::is_always_on_top },
+        { "set_always_on_bottom", &WindowImpl::is_always_on_bottom },
+        { "set_visible_on_all_workspaces", &WindowImpl::is_visible_on_all_workspaces },
+        { "set_content_protected", &WindowImpl::is_content_protected },
+        { "set_skip_taskbar", &WindowImpl::skips_taskbar },
+        { "set_fullscreen", &WindowImpl::is_fullscreen },
+        { "set_simple_fullscreen", &WindowImpl::is_simple_fullscreen },
+        { "set_enabled", &WindowImpl::is_enabled },
+        { "set_focusable", &WindowImpl::is_focusable },
+        { "set_cursor_visible", &WindowImpl::is_cursor_visible },
+        { "set_cursor_grab", &WindowImpl::is_cursor_grabbed },
+        { "set_ignore_cursor_events", &WindowImpl::ignores_cursor_events },
     };
     for (const Case& c : cases) {
         for (bool value : { true, false, true }) {
@@ -371,7 +371,7 @@ TEST_F(WindowModule, CreateMakesABareWindowUnderTheLabelRules)
     EXPECT_EQ(call("plugin:window|create", { { "options", { { "label", "extra" }, { "title", "Extra" } } } })
                   .json(),
         nullptr);
-    HeadlessWindow* extra = shell.find_window("extra");
+    WindowImpl* extra = shell.find_window("extra");
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->title(), "Extra");
     EXPECT_TRUE(extra->webviews().empty());

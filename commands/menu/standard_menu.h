@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "commands/menu_entry.h"
+#include "commands/menu/entry.h"
 
 namespace pelmora::commands::menu {
 

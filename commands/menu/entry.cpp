@@ -1,4 +1,4 @@
-#include "commands/menu_entry.h"
+#include "commands/menu/entry.h"
 
 #include <atomic>
 #include <unordered_set>

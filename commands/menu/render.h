@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "commands/menu_entry.h"
+#include "commands/menu/entry.h"
 #include "platform/menu.h"
 
 namespace pelmora::commands::menu {

@@ -1,4 +1,4 @@
-#include "commands/menu_items_predefined.h"
+#include "commands/menu/items_predefined.h"
 
 #include "base/try.h"
 
@@ -68,18 +68,18 @@ using namespace commands::menu;
 
 std::expected<AboutRecord, std::string> Read<AboutRecord>::from(const Value& v)
 {
-    static constexpr std::array<FieldSpec, 11> fields {
-        FieldSpec { "name" },
-        FieldSpec { "version" },
-        FieldSpec { "shortVersion" },
-        FieldSpec { "authors" },
-        FieldSpec { "comments" },
-        FieldSpec { "copyright" },
-        FieldSpec { "license" },
-        FieldSpec { "website" },
-        FieldSpec { "websiteLabel" },
-        FieldSpec { "credits" },
-        FieldSpec { "icon" },
+    static constexpr std::array<FieldNames, 11> fields {
+        FieldNames { "name" },
+        FieldNames { "version" },
+        FieldNames { "shortVersion" },
+        FieldNames { "authors" },
+        FieldNames { "comments" },
+        FieldNames { "copyright" },
+        FieldNames { "license" },
+        FieldNames { "website" },
+        FieldNames { "websiteLabel" },
+        FieldNames { "credits" },
+        FieldNames { "icon" },
     };
     AboutRecord out;
     const std::array<std::optional<std::string>*, 11> text_slots { &out.name, &out.version,

@@ -1,6 +1,6 @@
-#include "platform/headless/headless_window.h"
+#include "platform/headless/window_impl.h"
 
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +21,7 @@ LogicalPosition work_area_origin(const std::optional<MonitorInfo>& monitor)
 
 } // namespace
 
-HeadlessWindow::HeadlessWindow(
-    HeadlessShell& shell, uint64_t id, const WindowSpec& spec, WindowEventHandler handler)
+WindowImpl::WindowImpl(ShellImpl& shell, uint64_t id, const WindowParams& spec, WindowEventHandler handler)
     : shell_(shell)
     , id_(id)
     , spec_(spec)
@@ -56,19 +55,19 @@ HeadlessWindow::HeadlessWindow(
     reporting_ = true;
 }
 
-std::expected<WebView*, std::string> HeadlessWindow::create_webview(const WebViewSpec& spec)
+std::expected<WebView*, std::string> WindowImpl::create_webview(const WebViewParams& spec)
 {
     shell_.check_main_thread("Window::create_webview");
     if (auto error = shell_.create_webview_error())
         return std::unexpected(*error);
     if (shell_.webview_label_taken(spec.label))
         return std::unexpected(fmt::format("headless: a web view labelled `{}` exists", spec.label));
-    webviews_.push_back(std::make_unique<HeadlessWebView>(shell_, *this, spec));
+    webviews_.push_back(std::make_unique<WebViewImpl>(shell_, *this, spec));
     shell_.note_webview_created();
     return webviews_.back().get();
 }
 
-std::vector<WebView*> HeadlessWindow::webviews()
+std::vector<WebView*> WindowImpl::webviews()
 {
     std::vector<WebView*> all;
     for (auto& webview : webviews_)
@@ -76,7 +75,7 @@ std::vector<WebView*> HeadlessWindow::webviews()
     return all;
 }
 
-HeadlessWebView* HeadlessWindow::find_webview(std::string_view label)
+WebViewImpl* WindowImpl::find_webview(std::string_view label)
 {
     for (auto& webview : webviews_)
         if (webview->label() == label)
@@ -84,16 +83,16 @@ HeadlessWebView* HeadlessWindow::find_webview(std::string_view label)
     return nullptr;
 }
 
-std::string HeadlessWindow::title() const
+std::string WindowImpl::title() const
 {
     return title_;
 }
-void HeadlessWindow::set_title(const std::string& title)
+void WindowImpl::set_title(const std::string& title)
 {
     title_ = title;
 }
 
-double HeadlessWindow::scale_factor() const
+double WindowImpl::scale_factor() const
 {
     if (scale_override_)
         return *scale_override_;
@@ -101,44 +100,44 @@ double HeadlessWindow::scale_factor() const
     return monitor ? monitor->scale_factor : 1.0;
 }
 
-std::optional<MonitorInfo> HeadlessWindow::current_monitor() const
+std::optional<MonitorInfo> WindowImpl::current_monitor() const
 {
     return shell_.monitor_at(
         { position_.x + inner_.width / 2, position_.y + (frame_height() + inner_.height) / 2 });
 }
 
-int32_t HeadlessWindow::to_physical(double logical) const
+int32_t WindowImpl::to_physical(double logical) const
 {
     return static_cast<int32_t>(std::lround(logical * scale_factor()));
 }
 
-PhysicalSize HeadlessWindow::to_physical(LogicalSize size) const
+PhysicalSize WindowImpl::to_physical(LogicalSize size) const
 {
     return { static_cast<uint32_t>(std::lround(size.width * scale_factor())),
         static_cast<uint32_t>(std::lround(size.height * scale_factor())) };
 }
 
-PhysicalSize HeadlessWindow::inner_size() const
+PhysicalSize WindowImpl::inner_size() const
 {
     return to_physical(inner_);
 }
 
-PhysicalSize HeadlessWindow::outer_size() const
+PhysicalSize WindowImpl::outer_size() const
 {
     return to_physical(LogicalSize { inner_.width, inner_.height + frame_height() });
 }
 
-PhysicalPosition HeadlessWindow::outer_position() const
+PhysicalPosition WindowImpl::outer_position() const
 {
     return { to_physical(position_.x), to_physical(position_.y) };
 }
 
-PhysicalPosition HeadlessWindow::inner_position() const
+PhysicalPosition WindowImpl::inner_position() const
 {
     return { to_physical(position_.x), to_physical(position_.y + frame_height()) };
 }
 
-LogicalSize HeadlessWindow::clamp(LogicalSize size) const
+LogicalSize WindowImpl::clamp(LogicalSize size) const
 {
     if (min_) {
         size.width = std::max(size.width, min_->width);
@@ -151,14 +150,14 @@ LogicalSize HeadlessWindow::clamp(LogicalSize size) const
     return size;
 }
 
-void HeadlessWindow::post(WindowEvent event)
+void WindowImpl::post(WindowEvent event)
 {
     // The state a window is created in is not news to anyone.
     if (reporting_)
         shell_.post_window_event(id_, std::move(event));
 }
 
-void HeadlessWindow::change_geometry(LogicalSize inner, LogicalPosition position)
+void WindowImpl::change_geometry(LogicalSize inner, LogicalPosition position)
 {
     PhysicalSize old_size = inner_size();
     PhysicalPosition old_position = outer_position();
@@ -170,94 +169,94 @@ void HeadlessWindow::change_geometry(LogicalSize inner, LogicalPosition position
         post(window_event::Moved { outer_position() });
 }
 
-void HeadlessWindow::set_inner_size(LogicalSize size)
+void WindowImpl::set_inner_size(LogicalSize size)
 {
     shell_.check_main_thread("Window::set_inner_size");
     change_geometry(clamp(size), position_);
 }
 
-void HeadlessWindow::set_min_inner_size(std::optional<LogicalSize> size)
+void WindowImpl::set_min_inner_size(std::optional<LogicalSize> size)
 {
     min_ = size;
     change_geometry(clamp(inner_), position_);
 }
 
-void HeadlessWindow::set_max_inner_size(std::optional<LogicalSize> size)
+void WindowImpl::set_max_inner_size(std::optional<LogicalSize> size)
 {
     max_ = size;
     change_geometry(clamp(inner_), position_);
 }
 
-void HeadlessWindow::set_outer_position(LogicalPosition position)
+void WindowImpl::set_outer_position(LogicalPosition position)
 {
     change_geometry(inner_, position);
 }
 
-bool HeadlessWindow::is_visible() const
+bool WindowImpl::is_visible() const
 {
     return visible_;
 }
-bool HeadlessWindow::is_focused() const
+bool WindowImpl::is_focused() const
 {
     return focused_;
 }
-bool HeadlessWindow::is_maximized() const
+bool WindowImpl::is_maximized() const
 {
     return maximized_;
 }
-bool HeadlessWindow::is_minimized() const
+bool WindowImpl::is_minimized() const
 {
     return minimized_;
 }
-bool HeadlessWindow::is_fullscreen() const
+bool WindowImpl::is_fullscreen() const
 {
     return fullscreen_;
 }
-bool HeadlessWindow::is_resizable() const
+bool WindowImpl::is_resizable() const
 {
     return resizable_;
 }
-bool HeadlessWindow::is_maximizable() const
+bool WindowImpl::is_maximizable() const
 {
     return maximizable_;
 }
-bool HeadlessWindow::is_minimizable() const
+bool WindowImpl::is_minimizable() const
 {
     return minimizable_;
 }
-bool HeadlessWindow::is_closable() const
+bool WindowImpl::is_closable() const
 {
     return closable_;
 }
-bool HeadlessWindow::is_decorated() const
+bool WindowImpl::is_decorated() const
 {
     return decorated_;
 }
-bool HeadlessWindow::is_always_on_top() const
+bool WindowImpl::is_always_on_top() const
 {
     return always_on_top_;
 }
-bool HeadlessWindow::is_enabled() const
+bool WindowImpl::is_enabled() const
 {
     return enabled_;
 }
-Theme HeadlessWindow::theme() const
+Theme WindowImpl::theme() const
 {
     return theme_override_.value_or(shell_.system_theme());
 }
 
-void HeadlessWindow::show()
+void WindowImpl::show()
 {
     visible_ = true;
 }
 
-void HeadlessWindow::hide()
+void WindowImpl::hide()
 {
     visible_ = false;
     blur();
 }
 
-void HeadlessWindow::blur()
+void WindowImpl::blur()
 {
     if (!focused_)
         return;
@@ -265,7 +264,7 @@ void HeadlessWindow::blur()
     post(window_event::Blurred {});
 }
 
-void HeadlessWindow::set_focus()
+void WindowImpl::set_focus()
 {
     // A hidden or unfocusable window cannot take the focus; presenting a
     // minimised one restores it.
@@ -275,7 +274,7 @@ void HeadlessWindow::set_focus()
     shell_.focus(*this);
 }
 
-void HeadlessWindow::maximize()
+void WindowImpl::maximize()
 {
     if (maximized_ || fullscreen_)
         return;
@@ -290,7 +289,7 @@ void HeadlessWindow::maximize()
     change_geometry(area, work_area_origin(monitor));
 }
 
-void HeadlessWindow::unmaximize()
+void WindowImpl::unmaximize()
 {
     if (!maximized_)
         return;
@@ -300,18 +299,18 @@ void HeadlessWindow::unmaximize()
     restore_to_.reset();
 }
 
-void HeadlessWindow::minimize()
+void WindowImpl::minimize()
 {
     minimized_ = true;
     blur();
 }
 
-void HeadlessWindow::unminimize()
+void WindowImpl::unminimize()
 {
     minimized_ = false;
 }
 
-void HeadlessWindow::set_fullscreen(bool fullscreen)
+void WindowImpl::set_fullscreen(bool fullscreen)
 {
     if (fullscreen == fullscreen_)
         return;
@@ -335,32 +334,32 @@ void HeadlessWindow::set_fullscreen(bool fullscreen)
     }
 }
 
-void HeadlessWindow::set_resizable(bool value)
+void WindowImpl::set_resizable(bool value)
 {
     resizable_ = value;
 }
-void HeadlessWindow::set_maximizable(bool value)
+void WindowImpl::set_maximizable(bool value)
 {
     maximizable_ = value;
 }
-void HeadlessWindow::set_minimizable(bool value)
+void WindowImpl::set_minimizable(bool value)
 {
     minimizable_ = value;
 }
-void HeadlessWindow::set_closable(bool value)
+void WindowImpl::set_closable(bool value)
 {
     closable_ = value;
 }
-void HeadlessWindow::set_decorations(bool value)
+void WindowImpl::set_decorations(bool value)
 {
     decorated_ = value;
 }
-void HeadlessWindow::set_always_on_top(bool value)
+void WindowImpl::set_always_on_top(bool value)
 {
     always_on_top_ = value;
 }
 
-void HeadlessWindow::set_theme(std::optional<Theme> theme)
+void WindowImpl::set_theme(std::optional<Theme> theme)
 {
     Theme before = this->theme();
     theme_override_ = theme;
@@ -368,86 +367,86 @@ void HeadlessWindow::set_theme(std::optional<Theme> theme)
         post(window_event::ThemeChanged { this->theme() });
 }
 
-void HeadlessWindow::set_icon(ImageView icon)
+void WindowImpl::set_icon(ImageView icon)
 {
     size_t bytes = icon.rgba ? size_t { icon.width } * icon.height * 4 : 0;
     icon_pixels_.assign(icon.rgba, icon.rgba + bytes);
     icon_ = { icon_pixels_.data(), icon.width, icon.height };
 }
 
-void HeadlessWindow::set_enabled(bool value)
+void WindowImpl::set_enabled(bool value)
 {
     enabled_ = value;
 }
-void HeadlessWindow::set_focusable(bool value)
+void WindowImpl::set_focusable(bool value)
 {
     focusable_ = value;
 }
-void HeadlessWindow::set_shadow(bool value)
+void WindowImpl::set_shadow(bool value)
 {
     shadow_ = value;
 }
-void HeadlessWindow::set_always_on_bottom(bool value)
+void WindowImpl::set_always_on_bottom(bool value)
 {
     always_on_bottom_ = value;
 }
-void HeadlessWindow::set_visible_on_all_workspaces(bool value)
+void WindowImpl::set_visible_on_all_workspaces(bool value)
 {
     visible_on_all_workspaces_ = value;
 }
-void HeadlessWindow::set_content_protected(bool value)
+void WindowImpl::set_content_protected(bool value)
 {
     content_protected_ = value;
 }
-void HeadlessWindow::set_skip_taskbar(bool value)
+void WindowImpl::set_skip_taskbar(bool value)
 {
     skip_taskbar_ = value;
 }
 
-void HeadlessWindow::set_simple_fullscreen(bool value)
+void WindowImpl::set_simple_fullscreen(bool value)
 {
     simple_fullscreen_ = value;
     set_fullscreen(value);
 }
 
-void HeadlessWindow::set_background_color(std::optional<Rgba> color)
+void WindowImpl::set_background_color(std::optional<Rgba> color)
 {
     background_color_ = color;
 }
-void HeadlessWindow::set_title_bar_style(TitleBarStyle style)
+void WindowImpl::set_title_bar_style(TitleBarStyle style)
 {
     title_bar_style_ = style;
 }
-void HeadlessWindow::set_material(const WindowMaterial& material)
+void WindowImpl::set_material(const WindowMaterial& material)
 {
     material_ = material;
 }
 
-void HeadlessWindow::request_user_attention(UserAttention kind)
+void WindowImpl::request_user_attention(UserAttention kind)
 {
     // A focused window has the user's attention already.
     if (!focused_)
         attention_requests_.push_back(kind);
 }
 
-void HeadlessWindow::set_cursor_icon(const std::string& css_name)
+void WindowImpl::set_cursor_icon(const std::string& css_name)
 {
     cursor_icon_ = css_name;
 }
-void HeadlessWindow::set_cursor_visible(bool value)
+void WindowImpl::set_cursor_visible(bool value)
 {
     cursor_visible_ = value;
 }
-void HeadlessWindow::set_cursor_grab(bool value)
+void WindowImpl::set_cursor_grab(bool value)
 {
     cursor_grabbed_ = value;
 }
-void HeadlessWindow::set_ignore_cursor_events(bool value)
+void WindowImpl::set_ignore_cursor_events(bool value)
 {
     ignore_cursor_events_ = value;
 }
 
-void HeadlessWindow::set_cursor_position(LogicalPosition position)
+void WindowImpl::set_cursor_position(LogicalPosition position)
 {
     PhysicalPosition origin = inner_position();
     double scale = scale_factor();
@@ -455,29 +454,29 @@ void HeadlessWindow::set_cursor_position(LogicalPosition position)
         PhysicalPositionF { origin.x + position.x * scale, origin.y + position.y * scale });
 }
 
-void HeadlessWindow::start_dragging()
+void WindowImpl::start_dragging()
 {
     ++move_drags_;
 }
-void HeadlessWindow::start_resize_dragging(ResizeEdge edge)
+void WindowImpl::start_resize_dragging(ResizeEdge edge)
 {
     last_resize_drag_ = edge;
 }
 
-void HeadlessWindow::set_focused_state(bool focused)
+void WindowImpl::set_focused_state(bool focused)
 {
     focused_ = focused;
     if (focused)
         attention_requests_.clear();
 }
 
-void HeadlessWindow::focus_webview(HeadlessWebView& webview)
+void WindowImpl::focus_webview(WebViewImpl& webview)
 {
     for (auto& each : webviews_)
         each->set_focused_state(each.get() == &webview);
 }
 
-std::unique_ptr<HeadlessWebView> HeadlessWindow::release_webview(HeadlessWebView& webview)
+std::unique_ptr<WebViewImpl> WindowImpl::release_webview(WebViewImpl& webview)
 {
     auto found = std::ranges::find_if(webviews_, [&](const auto& owned) { return owned.get() == &webview; });
     if (found == webviews_.end())
@@ -487,13 +486,13 @@ std::unique_ptr<HeadlessWebView> HeadlessWindow::release_webview(HeadlessWebView
     return released;
 }
 
-void HeadlessWindow::adopt_webview(std::unique_ptr<HeadlessWebView> webview)
+void WindowImpl::adopt_webview(std::unique_ptr<WebViewImpl> webview)
 {
     if (webview)
         webviews_.push_back(std::move(webview));
 }
 
-bool HeadlessWindow::close_webview(HeadlessWebView& webview)
+bool WindowImpl::close_webview(WebViewImpl& webview)
 {
     auto closed = release_webview(webview);
     if (!closed)
@@ -502,7 +501,7 @@ bool HeadlessWindow::close_webview(HeadlessWebView& webview)
     return true;
 }
 
-void HeadlessWindow::set_menu_bar(const MenuBar& bar)
+void WindowImpl::set_menu_bar(const MenuBar& bar)
 {
     shell_.check_main_thread("Window::set_menu_bar");
     // The bar sits inside the window: the window grows or shrinks by it, and
@@ -512,7 +511,7 @@ void HeadlessWindow::set_menu_bar(const MenuBar& bar)
     bar_checks_.mirror(menu_bar_ ? *menu_bar_ : std::vector<MenuNode> {});
 }
 
-void HeadlessWindow::popup_menu(const std::vector<MenuNode>& items, std::optional<LogicalPosition> at)
+void WindowImpl::popup_menu(const std::vector<MenuNode>& items, std::optional<LogicalPosition> at)
 {
     shell_.check_main_thread("Window::popup_menu");
     popups_.push_back({ kept_menu(items), at });
@@ -520,9 +519,9 @@ void HeadlessWindow::popup_menu(const std::vector<MenuNode>& items, std::optiona
     popup_checks_.mirror(popups_.back().items);
 }
 
-bool HeadlessWindow::click_menu_item(uint64_t key)
+bool WindowImpl::click_menu_item(uint64_t key)
 {
-    shell_.check_main_thread("HeadlessWindow::click_menu_item");
+    shell_.check_main_thread("WindowImpl::click_menu_item");
     if (!shell_.has_menu_handler())
         return false;
     if (!bar_checks_.click(key) && !popup_checks_.click(key))
@@ -530,18 +529,18 @@ bool HeadlessWindow::click_menu_item(uint64_t key)
     return true;
 }
 
-void HeadlessWindow::report_menu_pick(uint64_t key)
+void WindowImpl::report_menu_pick(uint64_t key)
 {
     shell_.report_menu_pick(*this, key);
 }
 
-void HeadlessWindow::run_editing_command(EditingCommand command)
+void WindowImpl::run_editing_command(EditingCommand command)
 {
     shell_.check_main_thread("Window::run_editing_command");
     editing_commands_.push_back(command);
 }
 
-void HeadlessWindow::request_close()
+void WindowImpl::request_close()
 {
     shell_.check_main_thread("Window::request_close");
     // Reported at once, as the close button's path does: the handler may
@@ -549,19 +548,19 @@ void HeadlessWindow::request_close()
     report(window_event::CloseRequested {});
 }
 
-void HeadlessWindow::destroy()
+void WindowImpl::destroy()
 {
     shell_.check_main_thread("Window::destroy");
     shell_.destroy_window(*this);
 }
 
-void HeadlessWindow::report(const WindowEvent& event)
+void WindowImpl::report(const WindowEvent& event)
 {
     if (handler_)
         handler_(*this, event);
 }
 
-void HeadlessWindow::simulate(const WindowEvent& event)
+void WindowImpl::simulate(const WindowEvent& event)
 {
     if (destroyed_)
         return;

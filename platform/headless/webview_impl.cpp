@@ -1,14 +1,14 @@
-#include "platform/headless/headless_webview.h"
+#include "platform/headless/webview_impl.h"
 
-#include "platform/headless/headless_shell.h"
-#include "platform/headless/headless_window.h"
+#include "platform/headless/shell_impl.h"
+#include "platform/headless/window_impl.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace pelmora::platform::headless {
 
-HeadlessWebView::HeadlessWebView(HeadlessShell& shell, HeadlessWindow& window, WebViewSpec spec)
+WebViewImpl::WebViewImpl(ShellImpl& shell, WindowImpl& window, WebViewParams spec)
     : shell_(shell)
     , window_(&window)
     , spec_(std::move(spec))
@@ -17,36 +17,36 @@ HeadlessWebView::HeadlessWebView(HeadlessShell& shell, HeadlessWindow& window, W
     navigations_.push_back(spec_.url);
 }
 
-Window& HeadlessWebView::window()
+Window& WebViewImpl::window()
 {
     return *window_;
 }
 
-void HeadlessWebView::evaluate_script(std::string script)
+void WebViewImpl::evaluate_script(std::string script)
 {
     shell_.check_main_thread("WebView::evaluate_script");
     evaluated_scripts_.push_back(std::move(script));
 }
 
-void HeadlessWebView::load_url(const std::string& url)
+void WebViewImpl::load_url(const std::string& url)
 {
     shell_.check_main_thread("WebView::load_url");
     navigations_.push_back(url);
 }
 
-std::string HeadlessWebView::url() const
+std::string WebViewImpl::url() const
 {
     shell_.check_main_thread("WebView::url");
     return navigations_.back();
 }
 
-void HeadlessWebView::reload()
+void WebViewImpl::reload()
 {
     shell_.check_main_thread("WebView::reload");
     ++reload_count_;
 }
 
-PhysicalPosition HeadlessWebView::position() const
+PhysicalPosition WebViewImpl::position() const
 {
     if (auto_resize_)
         return {};
@@ -55,7 +55,7 @@ PhysicalPosition HeadlessWebView::position() const
         static_cast<int32_t>(std::lround(position_.y * scale)) };
 }
 
-PhysicalSize HeadlessWebView::size() const
+PhysicalSize WebViewImpl::size() const
 {
     if (auto_resize_ || !size_)
         return window_->inner_size();
@@ -66,7 +66,7 @@ PhysicalSize HeadlessWebView::size() const
 
 // Placing the web view by hand ends its following the window; it keeps the
 // size it had until one is given.
-void HeadlessWebView::set_position(LogicalPosition position)
+void WebViewImpl::set_position(LogicalPosition position)
 {
     shell_.check_main_thread("WebView::set_position");
     if (!size_)
@@ -75,7 +75,7 @@ void HeadlessWebView::set_position(LogicalPosition position)
     auto_resize_ = false;
 }
 
-void HeadlessWebView::set_size(LogicalSize size)
+void WebViewImpl::set_size(LogicalSize size)
 {
     shell_.check_main_thread("WebView::set_size");
     size_ = size;
@@ -84,7 +84,7 @@ void HeadlessWebView::set_size(LogicalSize size)
     auto_resize_ = false;
 }
 
-void HeadlessWebView::set_auto_resize(bool auto_resize)
+void WebViewImpl::set_auto_resize(bool auto_resize)
 {
     shell_.check_main_thread("WebView::set_auto_resize");
     if (auto_resize_ && !auto_resize) {
@@ -94,48 +94,48 @@ void HeadlessWebView::set_auto_resize(bool auto_resize)
     auto_resize_ = auto_resize;
 }
 
-void HeadlessWebView::focus()
+void WebViewImpl::focus()
 {
     shell_.check_main_thread("WebView::focus");
     window_->focus_webview(*this);
 }
 
-void HeadlessWebView::set_zoom(double factor)
+void WebViewImpl::set_zoom(double factor)
 {
     zoom_ = factor;
 }
 
-void HeadlessWebView::set_background_color(std::optional<Rgba> color)
+void WebViewImpl::set_background_color(std::optional<Rgba> color)
 {
     background_color_ = color;
 }
 
-void HeadlessWebView::show()
+void WebViewImpl::show()
 {
     visible_ = true;
 }
 
-void HeadlessWebView::hide()
+void WebViewImpl::hide()
 {
     visible_ = false;
     focused_ = false;
 }
 
-void HeadlessWebView::clear_browsing_data()
+void WebViewImpl::clear_browsing_data()
 {
     ++browsing_data_clears_;
 }
 
-void HeadlessWebView::print()
+void WebViewImpl::print()
 {
     shell_.check_main_thread("WebView::print");
     ++print_count_;
 }
 
-void HeadlessWebView::reparent(Window& target)
+void WebViewImpl::reparent(Window& target)
 {
     shell_.check_main_thread("WebView::reparent");
-    auto& into = static_cast<HeadlessWindow&>(target);
+    auto& into = static_cast<WindowImpl&>(target);
     if (&into == window_ || into.is_destroyed())
         return;
     focused_ = false;
@@ -144,7 +144,7 @@ void HeadlessWebView::reparent(Window& target)
     shell_.report_webview_event(*this, webview_event::Moved {});
 }
 
-void HeadlessWebView::close()
+void WebViewImpl::close()
 {
     shell_.check_main_thread("WebView::close");
     // The closed web view stays allocated as long as its window.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/headless/headless_menus.h"
-#include "platform/headless/headless_webview.h"
+#include "platform/headless/menus.h"
+#include "platform/headless/webview_impl.h"
 #include "platform/shell.h"
 
 #include <cstdint>
@@ -12,25 +12,25 @@
 
 namespace pelmora::platform::headless {
 
-class HeadlessShell;
+class ShellImpl;
 
 // A window as plain state. Geometry is kept in logical pixels and shown in
 // physical pixels through the scale factor of the monitor the window is on.
 // Geometry, focus and theme changes made through the interface report their
 // events the way a toolkit does, later, from the event loop; a close request,
 // destruction and changes that a test simulates report at once.
-class HeadlessWindow final : public Window {
+class WindowImpl final : public Window {
 public:
     // Decorations add a title bar of this logical height above the content, and
     // a menu bar adds this height below the title bar.
     static constexpr double title_bar_height = 30;
     static constexpr double menu_bar_height = 24;
 
-    HeadlessWindow(HeadlessShell& shell, uint64_t id, const WindowSpec& spec, WindowEventHandler handler);
+    WindowImpl(ShellImpl& shell, uint64_t id, const WindowParams& spec, WindowEventHandler handler);
 
     const std::string& label() const override { return spec_.label; }
 
-    std::expected<WebView*, std::string> create_webview(const WebViewSpec&) override;
+    std::expected<WebView*, std::string> create_webview(const WebViewParams&) override;
     std::vector<WebView*> webviews() override;
 
     std::string title() const override;
@@ -121,14 +121,14 @@ public:
     const std::vector<EditingCommand>& editing_commands() const { return editing_commands_; }
     uint64_t id() const { return id_; }
     // The spec the window was created with (later changes are not written back).
-    const WindowSpec& spec() const { return spec_; }
+    const WindowParams& spec() const { return spec_; }
     ImageView icon() const { return icon_; }
     LogicalSize logical_inner_size() const { return inner_; }
     LogicalPosition logical_outer_position() const { return position_; }
     std::optional<LogicalSize> min_inner_size() const { return min_; }
     std::optional<LogicalSize> max_inner_size() const { return max_; }
     std::optional<Theme> theme_override() const { return theme_override_; }
-    HeadlessWebView* find_webview(std::string_view label);
+    WebViewImpl* find_webview(std::string_view label);
     bool has_shadow() const { return shadow_; }
     bool is_always_on_bottom() const { return always_on_bottom_; }
     bool is_visible_on_all_workspaces() const { return visible_on_all_workspaces_; }
@@ -158,11 +158,11 @@ public:
     bool is_focusable() const { return focusable_; }
 
     // --- Used by web views ---
-    void focus_webview(HeadlessWebView& webview);
-    std::unique_ptr<HeadlessWebView> release_webview(HeadlessWebView& webview);
-    void adopt_webview(std::unique_ptr<HeadlessWebView> webview);
+    void focus_webview(WebViewImpl& webview);
+    std::unique_ptr<WebViewImpl> release_webview(WebViewImpl& webview);
+    void adopt_webview(std::unique_ptr<WebViewImpl> webview);
     // False when the window does not hold it (any more).
-    bool close_webview(HeadlessWebView& webview);
+    bool close_webview(WebViewImpl& webview);
 
 private:
     struct SavedGeometry {
@@ -182,11 +182,11 @@ private:
     void post(WindowEvent);
     void blur();
 
-    HeadlessShell& shell_;
+    ShellImpl& shell_;
     uint64_t id_;
-    WindowSpec spec_;
+    WindowParams spec_;
     WindowEventHandler handler_;
-    std::vector<std::unique_ptr<HeadlessWebView>> webviews_;
+    std::vector<std::unique_ptr<WebViewImpl>> webviews_;
 
     std::string title_;
     LogicalSize inner_;
@@ -235,7 +235,7 @@ private:
     std::vector<EditingCommand> editing_commands_;
     // Closed web views stay allocated as long as the window: a caller may
     // still hold the reference it closed them through.
-    std::vector<std::unique_ptr<HeadlessWebView>> closed_webviews_;
+    std::vector<std::unique_ptr<WebViewImpl>> closed_webviews_;
     bool destroyed_ { false };
     bool reporting_ { false };
 };

@@ -9,17 +9,17 @@
 
 namespace pelmora::platform::headless {
 
-inline WindowSpec window_spec(std::string label)
+inline WindowParams window_params(std::string label)
 {
-    WindowSpec spec;
+    WindowParams spec;
     spec.label = std::move(label);
     return spec;
 }
 
-inline WebViewSpec webview_spec(
+inline WebViewParams webview_params(
     std::string label, std::string url = "https://app.example/", std::vector<std::string> init_scripts = {})
 {
-    WebViewSpec spec;
+    WebViewParams spec;
     spec.label = std::move(label);
     spec.url = std::move(url);
     spec.init_scripts = std::move(init_scripts);

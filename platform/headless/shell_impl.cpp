@@ -1,4 +1,4 @@
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell_impl.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +20,7 @@ MonitorInfo default_monitor()
     };
 }
 
-HeadlessShell::HeadlessShell(ShellOptions options)
+ShellImpl::ShellImpl(ShellOptions options)
     : monitors_(std::move(options.monitors))
     , primary_index_(options.primary_index)
     , cursor_(options.cursor)
@@ -28,14 +28,14 @@ HeadlessShell::HeadlessShell(ShellOptions options)
 {
 }
 
-HeadlessShell::~HeadlessShell()
+ShellImpl::~ShellImpl()
 {
     // Web views go before their windows, windows before the handlers they hold.
     graveyard_.clear();
     windows_.clear();
 }
 
-std::expected<void, std::string> HeadlessShell::initialize()
+std::expected<void, std::string> ShellImpl::initialize()
 {
     if (initialize_error_)
         return std::unexpected(*initialize_error_);
@@ -43,7 +43,7 @@ std::expected<void, std::string> HeadlessShell::initialize()
     return {};
 }
 
-int HeadlessShell::run(std::function<void()> on_ready)
+int ShellImpl::run(std::function<void()> on_ready)
 {
     {
         std::lock_guard lock(mutex_);
@@ -89,7 +89,7 @@ int HeadlessShell::run(std::function<void()> on_ready)
     return code;
 }
 
-void HeadlessShell::exit(int code)
+void ShellImpl::exit(int code)
 {
     std::lock_guard lock(mutex_);
     // The last request decides the code.
@@ -97,7 +97,7 @@ void HeadlessShell::exit(int code)
     wake_.notify_all();
 }
 
-bool HeadlessShell::post(std::function<void()> task)
+bool ShellImpl::post(std::function<void()> task)
 {
     std::lock_guard lock(mutex_);
     if (ended_)
@@ -107,7 +107,7 @@ bool HeadlessShell::post(std::function<void()> task)
     return true;
 }
 
-size_t HeadlessShell::run_pending()
+size_t ShellImpl::run_pending()
 {
     if (loop_running())
         throw std::logic_error("headless: run_pending while the event loop runs");
@@ -133,7 +133,7 @@ size_t HeadlessShell::run_pending()
     return ran;
 }
 
-void HeadlessShell::register_scheme(const std::string& scheme, SchemeHandler handler, bool secure)
+void ShellImpl::register_scheme(const std::string& scheme, SchemeHandler handler, bool secure)
 {
     check_main_thread("Shell::register_scheme");
     if (webview_created_)
@@ -146,27 +146,27 @@ void HeadlessShell::register_scheme(const std::string& scheme, SchemeHandler han
         schemes_.emplace_back(scheme, SchemeEntry { std::move(handler), secure });
 }
 
-void HeadlessShell::set_message_handler(MessageHandler handler)
+void ShellImpl::set_message_handler(MessageHandler handler)
 {
     check_main_thread("Shell::set_message_handler");
     message_handler_ = std::move(handler);
 }
 
-void HeadlessShell::set_webview_event_handler(WebViewEventHandler handler)
+void ShellImpl::set_webview_event_handler(WebViewEventHandler handler)
 {
     check_main_thread("Shell::set_webview_event_handler");
     webview_event_handler_ = std::move(handler);
 }
 
-void HeadlessShell::set_quit_request_handler(QuitRequestHandler handler)
+void ShellImpl::set_quit_request_handler(QuitRequestHandler handler)
 {
     check_main_thread("Shell::set_quit_request_handler");
     quit_request_handler_ = std::move(handler);
 }
 
-bool HeadlessShell::request_quit(std::string_view cause)
+bool ShellImpl::request_quit(std::string_view cause)
 {
-    check_main_thread("HeadlessShell::request_quit");
+    check_main_thread("ShellImpl::request_quit");
     // Copied: the handler may replace itself.
     QuitRequestHandler handler = quit_request_handler_;
     if (!handler)
@@ -175,25 +175,25 @@ bool HeadlessShell::request_quit(std::string_view cause)
     return true;
 }
 
-void HeadlessShell::report_webview_event(WebView& webview, const WebViewEvent& event)
+void ShellImpl::report_webview_event(WebView& webview, const WebViewEvent& event)
 {
     if (webview_event_handler_)
         webview_event_handler_(webview, event);
 }
 
-void HeadlessShell::simulate_content_process_end(WebView& webview)
+void ShellImpl::simulate_content_process_end(WebView& webview)
 {
-    check_main_thread("HeadlessShell::simulate_content_process_end");
+    check_main_thread("ShellImpl::simulate_content_process_end");
     report_webview_event(webview, webview_event::ContentProcessEnded {});
 }
 
-std::vector<MonitorInfo> HeadlessShell::monitors() const
+std::vector<MonitorInfo> ShellImpl::monitors() const
 {
     check_main_thread("Shell::monitors");
     return monitors_;
 }
 
-std::optional<MonitorInfo> HeadlessShell::primary_monitor() const
+std::optional<MonitorInfo> ShellImpl::primary_monitor() const
 {
     check_main_thread("Shell::primary_monitor");
     if (primary_index_ >= monitors_.size())
@@ -201,13 +201,13 @@ std::optional<MonitorInfo> HeadlessShell::primary_monitor() const
     return monitors_[primary_index_];
 }
 
-std::optional<PhysicalPositionF> HeadlessShell::cursor_position() const
+std::optional<PhysicalPositionF> ShellImpl::cursor_position() const
 {
     check_main_thread("Shell::cursor_position");
     return cursor_;
 }
 
-void HeadlessShell::set_progress_bar(const ProgressBar& progress)
+void ShellImpl::set_progress_bar(const ProgressBar& progress)
 {
     if (progress.status)
         progress_bar_.status = progress.status;
@@ -215,8 +215,8 @@ void HeadlessShell::set_progress_bar(const ProgressBar& progress)
         progress_bar_.progress = progress.progress;
 }
 
-std::expected<Window*, std::string> HeadlessShell::create_window(
-    const WindowSpec& spec, WindowEventHandler handler)
+std::expected<Window*, std::string> ShellImpl::create_window(
+    const WindowParams& spec, WindowEventHandler handler)
 {
     check_main_thread("Shell::create_window");
     if (create_window_error_)
@@ -226,15 +226,15 @@ std::expected<Window*, std::string> HeadlessShell::create_window(
     if (find_window(spec.label))
         return std::unexpected(fmt::format("headless: a window labelled `{}` is already open", spec.label));
 
-    auto window = std::make_unique<HeadlessWindow>(*this, next_window_id_++, spec, std::move(handler));
-    HeadlessWindow* created = window.get();
+    auto window = std::make_unique<WindowImpl>(*this, next_window_id_++, spec, std::move(handler));
+    WindowImpl* created = window.get();
     windows_.push_back(std::move(window));
     if (spec.visible && spec.focus && spec.focusable)
         focus(*created);
     return created;
 }
 
-std::vector<Window*> HeadlessShell::windows()
+std::vector<Window*> ShellImpl::windows()
 {
     check_main_thread("Shell::windows");
     std::vector<Window*> open;
@@ -243,13 +243,13 @@ std::vector<Window*> HeadlessShell::windows()
     return open;
 }
 
-void HeadlessShell::set_monitors(std::vector<MonitorInfo> monitors, size_t primary_index)
+void ShellImpl::set_monitors(std::vector<MonitorInfo> monitors, size_t primary_index)
 {
     monitors_ = std::move(monitors);
     primary_index_ = primary_index;
 }
 
-void HeadlessShell::set_system_theme(Theme theme)
+void ShellImpl::set_system_theme(Theme theme)
 {
     if (theme == system_theme_)
         return;
@@ -259,10 +259,10 @@ void HeadlessShell::set_system_theme(Theme theme)
             post_window_event(window->id(), window_event::ThemeChanged { theme });
 }
 
-std::expected<SchemeCall, std::string> HeadlessShell::inject_scheme_request(
+std::expected<SchemeCall, std::string> ShellImpl::inject_scheme_request(
     const std::string& scheme, WebView* webview, InjectedRequest request)
 {
-    check_main_thread("HeadlessShell::inject_scheme_request");
+    check_main_thread("ShellImpl::inject_scheme_request");
     auto entry = std::ranges::find(schemes_, scheme, &std::pair<std::string, SchemeEntry>::first);
     if (entry == schemes_.end())
         return std::unexpected(fmt::format("no handler is registered for scheme `{}`", scheme));
@@ -290,9 +290,9 @@ std::expected<SchemeCall, std::string> HeadlessShell::inject_scheme_request(
     return call;
 }
 
-bool HeadlessShell::deliver_post_message(WebView& webview, std::string body, std::string frame_url)
+bool ShellImpl::deliver_post_message(WebView& webview, std::string body, std::string frame_url)
 {
-    check_main_thread("HeadlessShell::deliver_post_message");
+    check_main_thread("ShellImpl::deliver_post_message");
     if (!message_handler_)
         return false;
     MessageHandler handler = message_handler_;
@@ -300,13 +300,13 @@ bool HeadlessShell::deliver_post_message(WebView& webview, std::string body, std
     return true;
 }
 
-bool HeadlessShell::activate_menu_item(Window& window, uint64_t key)
+bool ShellImpl::activate_menu_item(Window& window, uint64_t key)
 {
-    check_main_thread("HeadlessShell::activate_menu_item");
-    return static_cast<HeadlessWindow&>(window).click_menu_item(key);
+    check_main_thread("ShellImpl::activate_menu_item");
+    return static_cast<WindowImpl&>(window).click_menu_item(key);
 }
 
-void HeadlessShell::report_menu_pick(Window& window, uint64_t key)
+void ShellImpl::report_menu_pick(Window& window, uint64_t key)
 {
     if (!menu_handler_)
         return;
@@ -314,7 +314,7 @@ void HeadlessShell::report_menu_pick(Window& window, uint64_t key)
     handler(window, key);
 }
 
-void HeadlessShell::show_about_panel(const AboutPanel& panel, Window* parent)
+void ShellImpl::show_about_panel(const AboutPanel& panel, Window* parent)
 {
     check_main_thread("Shell::show_about_panel");
     ShownAbout shown { panel, parent ? parent->label() : std::string() };
@@ -322,37 +322,37 @@ void HeadlessShell::show_about_panel(const AboutPanel& panel, Window* parent)
     about_panels_.push_back(std::move(shown));
 }
 
-void HeadlessShell::simulate(Window& window, const WindowEvent& event)
+void ShellImpl::simulate(Window& window, const WindowEvent& event)
 {
-    check_main_thread("HeadlessShell::simulate");
-    static_cast<HeadlessWindow&>(window).simulate(event);
+    check_main_thread("ShellImpl::simulate");
+    static_cast<WindowImpl&>(window).simulate(event);
 }
 
-bool HeadlessShell::loop_running() const
+bool ShellImpl::loop_running() const
 {
     std::lock_guard lock(mutex_);
     return running_;
 }
 
-bool HeadlessShell::loop_ended() const
+bool ShellImpl::loop_ended() const
 {
     std::lock_guard lock(mutex_);
     return ended_;
 }
 
-std::optional<int> HeadlessShell::requested_exit_code() const
+std::optional<int> ShellImpl::requested_exit_code() const
 {
     std::lock_guard lock(mutex_);
     return exit_code_;
 }
 
-size_t HeadlessShell::pending_tasks() const
+size_t ShellImpl::pending_tasks() const
 {
     std::lock_guard lock(mutex_);
     return tasks_.size();
 }
 
-std::vector<std::string> HeadlessShell::registered_schemes() const
+std::vector<std::string> ShellImpl::registered_schemes() const
 {
     std::vector<std::string> names;
     for (const auto& [name, entry] : schemes_)
@@ -360,13 +360,13 @@ std::vector<std::string> HeadlessShell::registered_schemes() const
     return names;
 }
 
-bool HeadlessShell::scheme_is_secure(const std::string& scheme) const
+bool ShellImpl::scheme_is_secure(const std::string& scheme) const
 {
     auto entry = std::ranges::find(schemes_, scheme, &std::pair<std::string, SchemeEntry>::first);
     return entry != schemes_.end() && entry->second.secure;
 }
 
-HeadlessWindow* HeadlessShell::find_window(std::string_view label)
+WindowImpl* ShellImpl::find_window(std::string_view label)
 {
     for (auto& window : windows_)
         if (window->label() == label)
@@ -374,7 +374,7 @@ HeadlessWindow* HeadlessShell::find_window(std::string_view label)
     return nullptr;
 }
 
-HeadlessWebView* HeadlessShell::find_webview(std::string_view label)
+WebViewImpl* ShellImpl::find_webview(std::string_view label)
 {
     for (auto& window : windows_)
         if (auto* webview = window->find_webview(label))
@@ -382,7 +382,7 @@ HeadlessWebView* HeadlessShell::find_webview(std::string_view label)
     return nullptr;
 }
 
-void HeadlessShell::check_main_thread(const char* what) const
+void ShellImpl::check_main_thread(const char* what) const
 {
     std::optional<std::thread::id> loop_thread;
     {
@@ -395,7 +395,7 @@ void HeadlessShell::check_main_thread(const char* what) const
     }
 }
 
-std::optional<MonitorInfo> HeadlessShell::monitor_at(LogicalPosition point) const
+std::optional<MonitorInfo> ShellImpl::monitor_at(LogicalPosition point) const
 {
     for (const auto& monitor : monitors_) {
         double scale = monitor.scale_factor;
@@ -411,7 +411,7 @@ std::optional<MonitorInfo> HeadlessShell::monitor_at(LogicalPosition point) cons
     return std::nullopt;
 }
 
-void HeadlessShell::post_window_event(uint64_t window_id, WindowEvent event)
+void ShellImpl::post_window_event(uint64_t window_id, WindowEvent event)
 {
     post([this, window_id, event = std::move(event)] {
         for (auto& window : windows_)
@@ -422,7 +422,7 @@ void HeadlessShell::post_window_event(uint64_t window_id, WindowEvent event)
     });
 }
 
-void HeadlessShell::blur_others(HeadlessWindow& window)
+void ShellImpl::blur_others(WindowImpl& window)
 {
     for (auto& other : windows_)
         if (other.get() != &window && other->is_focused()) {
@@ -431,7 +431,7 @@ void HeadlessShell::blur_others(HeadlessWindow& window)
         }
 }
 
-void HeadlessShell::focus(HeadlessWindow& window)
+void ShellImpl::focus(WindowImpl& window)
 {
     blur_others(window);
     if (!window.is_focused()) {
@@ -440,7 +440,7 @@ void HeadlessShell::focus(HeadlessWindow& window)
     }
 }
 
-void HeadlessShell::destroy_window(HeadlessWindow& window)
+void ShellImpl::destroy_window(WindowImpl& window)
 {
     auto it = std::ranges::find_if(windows_, [&](const auto& open) { return open.get() == &window; });
     if (it == windows_.end())
@@ -453,12 +453,12 @@ void HeadlessShell::destroy_window(HeadlessWindow& window)
     window.report(window_event::Destroyed {});
 }
 
-bool HeadlessShell::webview_label_taken(std::string_view label)
+bool ShellImpl::webview_label_taken(std::string_view label)
 {
     return find_webview(label) != nullptr;
 }
 
-InstanceClaim HeadlessShell::claim_instance(ActivationHandler on_activate)
+InstanceClaim ShellImpl::claim_instance(ActivationHandler on_activate)
 {
     check_main_thread("Shell::claim_instance");
     if (instance_claim_ == InstanceClaim::Owner)
@@ -466,7 +466,7 @@ InstanceClaim HeadlessShell::claim_instance(ActivationHandler on_activate)
     return instance_claim_;
 }
 
-bool HeadlessShell::activate_instance()
+bool ShellImpl::activate_instance()
 {
     check_main_thread("activate_instance");
     if (!activation_handler_)

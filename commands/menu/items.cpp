@@ -1,7 +1,7 @@
-#include "commands/menu_items.h"
+#include "commands/menu/items.h"
 
 #include "base/try.h"
-#include "commands/accelerator.h"
+#include "commands/menu/accelerator.h"
 
 #include <array>
 
@@ -108,16 +108,16 @@ bool present(const Value& object, const char* key)
 
 // Every key a description may carry; each shape reads the ones it has.
 enum Field : size_t { Text, Checked, Items, Icon, Id, Enabled, Accelerator, Handler, Item };
-constexpr std::array<FieldSpec, 9> description_fields {
-    FieldSpec { "text" },
-    FieldSpec { "checked" },
-    FieldSpec { "items" },
-    FieldSpec { "icon" },
-    FieldSpec { "id" },
-    FieldSpec { "enabled" },
-    FieldSpec { "accelerator" },
-    FieldSpec { "handler" },
-    FieldSpec { "item" },
+constexpr std::array<FieldNames, 9> description_fields {
+    FieldNames { "text" },
+    FieldNames { "checked" },
+    FieldNames { "items" },
+    FieldNames { "icon" },
+    FieldNames { "id" },
+    FieldNames { "enabled" },
+    FieldNames { "accelerator" },
+    FieldNames { "handler" },
+    FieldNames { "item" },
 };
 
 // The fields of the chosen shape, read strictly; `wanted` names the ones the shape has.

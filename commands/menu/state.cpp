@@ -1,6 +1,6 @@
-#include "commands/menu_state.h"
+#include "commands/menu/state.h"
 
-#include "commands/menu_render.h"
+#include "commands/menu/render.h"
 #include "config/default_icon.h"
 #include "config/identity.h"
 

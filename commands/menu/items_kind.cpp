@@ -1,4 +1,4 @@
-#include "commands/menu_items_kind.h"
+#include "commands/menu/items_kind.h"
 
 namespace pelmora::commands::menu {
 

@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "base/json_reader.h"
-#include "commands/menu_items_icons.h"
-#include "commands/menu_items_kind.h"
-#include "commands/menu_items_predefined.h"
+#include "commands/menu/items_icons.h"
+#include "commands/menu/items_kind.h"
+#include "commands/menu/items_predefined.h"
 
 namespace pelmora::commands::menu {
 

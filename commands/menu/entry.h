@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "bridge/resource_tables.h"
-#include "commands/accelerator.h"
-#include "commands/menu_items_icons.h"
-#include "commands/menu_items_kind.h"
-#include "commands/menu_items_predefined.h"
+#include "commands/menu/accelerator.h"
+#include "commands/menu/items_icons.h"
+#include "commands/menu/items_kind.h"
+#include "commands/menu/items_predefined.h"
 #include "commands/shapes_image.h"
 
 namespace pelmora::commands::menu {

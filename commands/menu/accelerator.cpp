@@ -1,4 +1,4 @@
-#include "commands/accelerator.h"
+#include "commands/menu/accelerator.h"
 
 #include <array>
 #include <optional>

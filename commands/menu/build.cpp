@@ -1,4 +1,4 @@
-#include "commands/menu_build.h"
+#include "commands/menu/build.h"
 
 #include "base/try.h"
 #include "commands/image_resource.h"

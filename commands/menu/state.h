@@ -18,7 +18,7 @@
 
 #include "bridge/channel.h"
 #include "bridge/services.h"
-#include "commands/menu_entry.h"
+#include "commands/menu/entry.h"
 #include "platform/shell.h"
 
 namespace pelmora::commands::menu {

@@ -15,8 +15,8 @@
 
 #include "bridge/channel.h"
 #include "bridge/resource_tables.h"
-#include "commands/menu_entry.h"
-#include "commands/menu_items.h"
+#include "commands/menu/entry.h"
+#include "commands/menu/items.h"
 
 namespace pelmora::commands::menu {
 

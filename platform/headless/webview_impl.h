@@ -7,14 +7,14 @@
 
 namespace pelmora::platform::headless {
 
-class HeadlessShell;
-class HeadlessWindow;
+class ShellImpl;
+class WindowImpl;
 
 // A web view without an engine: it remembers what it was created with, the
 // addresses it was sent to and every script it was asked to run.
-class HeadlessWebView final : public WebView {
+class WebViewImpl final : public WebView {
 public:
-    HeadlessWebView(HeadlessShell& shell, HeadlessWindow& window, WebViewSpec spec);
+    WebViewImpl(ShellImpl& shell, WindowImpl& window, WebViewParams spec);
 
     const std::string& label() const override { return spec_.label; }
     Window& window() override;
@@ -40,7 +40,7 @@ public:
     void close() override;
 
     // --- Inspection for tests ---
-    const WebViewSpec& spec() const { return spec_; }
+    const WebViewParams& spec() const { return spec_; }
     const std::vector<std::string>& init_scripts() const { return spec_.init_scripts; }
     const std::vector<std::string>& evaluated_scripts() const { return evaluated_scripts_; }
     // Every address loaded, the creation address first.
@@ -59,9 +59,9 @@ public:
     void set_focused_state(bool focused) { focused_ = focused; }
 
 private:
-    HeadlessShell& shell_;
-    HeadlessWindow* window_; // the window that holds it; changes when it is reparented
-    WebViewSpec spec_;
+    ShellImpl& shell_;
+    WindowImpl* window_; // the window that holds it; changes when it is reparented
+    WebViewParams spec_;
     // Logical pixels; the bounds apply while auto-resize is off.
     LogicalPosition position_;
     std::optional<LogicalSize> size_;

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_menus.h"
+#include "platform/headless/menus.h"
 
 namespace pelmora::platform::headless {
 

@@ -5,10 +5,10 @@
 // hooks: fake monitors and cursor, injected scheme requests and post messages,
 // simulated window events, and failure injection.
 
-#include "platform/headless/headless_webview.h"
-#include "platform/headless/headless_window.h"
+#include "platform/headless/params.h"
 #include "platform/headless/scheme_call.h"
-#include "platform/headless/specs.h"
+#include "platform/headless/webview_impl.h"
+#include "platform/headless/window_impl.h"
 #include "platform/shell.h"
 
 #include <condition_variable>
@@ -30,10 +30,10 @@ struct ShellOptions {
     Theme system_theme { Theme::Light };
 };
 
-class HeadlessShell final : public Shell {
+class ShellImpl final : public Shell {
 public:
-    explicit HeadlessShell(ShellOptions options = {});
-    ~HeadlessShell() override;
+    explicit ShellImpl(ShellOptions options = {});
+    ~ShellImpl() override;
 
     std::expected<void, std::string> initialize() override;
     // Runs `on_ready`, then the posted tasks in order, waiting for more, until
@@ -55,7 +55,7 @@ public:
     void set_badge_label(std::optional<std::string> label) override { badge_label_ = std::move(label); }
     void set_progress_bar(const ProgressBar& progress) override;
 
-    std::expected<Window*, std::string> create_window(const WindowSpec&, WindowEventHandler) override;
+    std::expected<Window*, std::string> create_window(const WindowParams&, WindowEventHandler) override;
     std::vector<Window*> windows() override;
 
     void set_menu_handler(MenuHandler handler) override { menu_handler_ = std::move(handler); }
@@ -126,12 +126,12 @@ public:
     const std::optional<std::string>& badge_label() const { return badge_label_; }
     // Status and percentage as last set; absent parts of a change keep theirs.
     const ProgressBar& progress_bar() const { return progress_bar_; }
-    HeadlessWindow* find_window(std::string_view label);
+    WindowImpl* find_window(std::string_view label);
     // Every About panel shown, in order.
     const std::vector<ShownAbout>& about_panels() const { return about_panels_; }
     // Every alert shown, in order.
     const std::vector<std::string>& alerts() const { return alerts_; }
-    HeadlessWebView* find_webview(std::string_view label);
+    WebViewImpl* find_webview(std::string_view label);
 
     // --- Used by windows and web views ---
     // Aborts when a main-thread-only call comes from another thread while the
@@ -143,9 +143,9 @@ public:
     // Hands a pick of the menu item `key` in `window` to the menu handler, if any.
     void report_menu_pick(Window& window, uint64_t key);
     void report_webview_event(WebView& webview, const WebViewEvent& event);
-    void focus(HeadlessWindow& window);
-    void blur_others(HeadlessWindow& window);
-    void destroy_window(HeadlessWindow& window);
+    void focus(WindowImpl& window);
+    void blur_others(WindowImpl& window);
+    void destroy_window(WindowImpl& window);
     std::optional<std::string> create_webview_error() const { return create_webview_error_; }
     void note_webview_created() { webview_created_ = true; }
     bool webview_label_taken(std::string_view label);
@@ -190,10 +190,10 @@ private:
     QuitRequestHandler quit_request_handler_;
 
     uint64_t next_window_id_ { 1 };
-    std::vector<std::unique_ptr<HeadlessWindow>> windows_;
+    std::vector<std::unique_ptr<WindowImpl>> windows_;
     // Destroyed windows live until the current task has returned: the event
     // handler that destroyed one may still hold a reference to it.
-    std::vector<std::unique_ptr<HeadlessWindow>> graveyard_;
+    std::vector<std::unique_ptr<WindowImpl>> graveyard_;
 };
 
 } // namespace pelmora::platform::headless

@@ -1,6 +1,6 @@
-#include "commands/menu_render.h"
+#include "commands/menu/render.h"
 
-#include "commands/menu_items.h"
+#include "commands/menu/items.h"
 
 namespace pelmora::commands::menu {
 

@@ -1,6 +1,6 @@
-#include "commands/menu_default.h"
+#include "commands/menu/standard_menu.h"
 
-#include "commands/menu_build.h"
+#include "commands/menu/build.h"
 #include "config/identity.h"
 
 #include <initializer_list>

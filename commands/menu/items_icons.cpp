@@ -1,4 +1,4 @@
-#include "commands/menu_items_icons.h"
+#include "commands/menu/items_icons.h"
 
 #include <algorithm>
 
