@@ -4,7 +4,7 @@
 // baseline (--script) to measure the page bridge on the bare engine.
 
 #include "bridge/scripts.h"
-#include "platform/gtk/message_channel_script.h"
+#include "platform/message_channel_script.h"
 
 #include <iostream>
 
@@ -16,7 +16,7 @@ int main()
         .invoke_key = "bench-key-0123456789",
         .window_label = "main",
         .webview_label = "main" };
-    std::cout << platform::gtk::message_channel_script << '\0';
+    std::cout << platform::message_channel_script << '\0';
     for (const std::string& script : bridge::assemble_init_scripts(values))
         std::cout << script << '\0';
     return std::cout.good() ? 0 : 1;

@@ -1,6 +1,6 @@
 #include "platform/gtk/webview_impl.h"
 
-#include "platform/gtk/message_channel_script.h"
+#include "platform/message_channel_script.h"
 #include "platform/gtk/shell_impl.h"
 #include "platform/gtk/window_impl.h"
 

@@ -2,7 +2,7 @@
 
 // The same first script as on WebKitGTK: both engines expose the named message
 // handlers as window.webkit.messageHandlers.
-#include "platform/gtk/message_channel_script.h"
+#include "platform/message_channel_script.h"
 #include "platform/macos/screen_geometry.h"
 #include "platform/macos/shell_impl.h"
 #include "platform/macos/strings.h"
@@ -27,7 +27,7 @@ std::expected<std::unique_ptr<WebViewImpl>, std::string> WebViewImpl::create(
 {
     WKWebViewConfiguration* configuration = shell.web_view_configuration(options.incognito);
     WKUserContentController* scripts = [[WKUserContentController alloc] init];
-    [scripts addUserScript:document_start_script(gtk::message_channel_script)];
+    [scripts addUserScript:document_start_script(message_channel_script)];
     for (const auto& script : options.init_scripts)
         if (!script.empty())
             [scripts addUserScript:document_start_script(script)];

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-namespace pelmora::platform::gtk {
+namespace pelmora::platform {
 
-// The first script of every document: the global `ipc` object, whose
-// `postMessage` hands one value to the native message handler named "ipc".
-// It takes hold of the handler and of its `postMessage` before any page script
+// Both WebKit backends (GTK and macOS) inject it as the first script of every
+// document: the global `ipc` object, whose `postMessage` hands one value to the
+// native message handler named "ipc". It takes hold of the handler and of its `postMessage` before any page script
 // runs, so a page cannot swap either; the global is frozen, read-only and
 // cannot be redefined.
 inline constexpr std::string_view message_channel_script = R"js((function () {
@@ -23,4 +23,4 @@ inline constexpr std::string_view message_channel_script = R"js((function () {
 })();
 )js";
 
-} // namespace pelmora::platform::gtk
+} // namespace pelmora::platform
