@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/try.h"
+#include "bridge/json_text.h"
 #include "bridge/services.h"
 #include "commands/answering.h"
 #include "commands/caller_table.h"
@@ -33,22 +34,6 @@ Outcome new_image(const Invocation& call, std::vector<uint8_t> rgba, uint32_t wi
     return call.services.resources().add(caller_table(call), std::move(resource));
 }
 
-// Written directly: an image of a few megapixels is millions of numbers, far
-// cheaper to print than to build as JSON values first.
-std::string byte_array_text(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    text.reserve(bytes.size() * 4 + 2);
-    text += '[';
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i)
-            text += ',';
-        fmt::format_to(std::back_inserter(text), "{}", bytes[i]);
-    }
-    text += ']';
-    return text;
-}
-
 void pixels(Invocation call)
 {
     auto rid = call.arg<uint32_t>("rid");
@@ -57,7 +42,7 @@ void pixels(Invocation call)
     auto image = image_named(call, *rid);
     if (!image)
         return std::move(call.resolver).reject(std::move(image.error()));
-    std::move(call.resolver).resolve_json_text(byte_array_text((*image)->image()->rgba));
+    std::move(call.resolver).resolve_json_text(bridge::write_byte_array_text((*image)->image()->rgba));
 }
 
 Outcome size(const Invocation& call, uint32_t rid)
