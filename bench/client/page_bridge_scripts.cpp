@@ -1,5 +1,5 @@
 // Prints the scripts the client injects into every document, in injection
-// order, each followed by a NUL byte: the message-channel script of the GTK
+// order, each followed by a NUL byte: the message-channel script of the
 // backend, then the bridge's own. bench/run.mjs hands them to the engine
 // baseline (--script) to measure the page bridge on the bare engine.
 
