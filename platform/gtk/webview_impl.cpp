@@ -1,8 +1,8 @@
 #include "platform/gtk/webview_impl.h"
 
-#include "platform/message_channel_script.h"
 #include "platform/gtk/shell_impl.h"
 #include "platform/gtk/window_impl.h"
+#include "platform/message_channel_script.h"
 
 #include <algorithm>
 #include <cmath>
@@ -371,7 +371,18 @@ void WebViewImpl::on_script_message(WebKitUserContentManager*, WebKitJavascriptR
     const auto* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
     std::string body(text ? text : "", text ? size : 0);
     g_bytes_unref(bytes);
-    self->shell_.deliver_message(*self, std::move(body), self->document_url_);
+    // While a load of another site is under way, a message may come from the
+    // document that is leaving or already from the one replacing it, which runs
+    // in another content process whose messages are not ordered with the load's
+    // events. Credited to no page, so it is refused rather than admitted with
+    // the other document's rights.
+    std::string sender = self->document_url_;
+    if (self->provisional_) {
+        const char* target = webkit_web_view_get_uri(self->view_.get());
+        if (!target || !same_origin(sender, target))
+            sender.clear();
+    }
+    self->shell_.deliver_message(*self, std::move(body), std::move(sender));
 }
 
 } // namespace pelmora::platform::gtk

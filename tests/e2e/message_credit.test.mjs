@@ -46,15 +46,12 @@ test("messages of a page that leaves for another site by itself are credited to 
     await checkCredits(ask, 6000);
   });
 
-// Known to fail: when the host loads the other site while the page keeps
-// posting, messages of the new document (the first it sends, among them) are
-// credited to the address of the one before. The engine delivers a page's
-// messages apart from its load events, and after a navigation to another site
-// they come from another content process, so the last committed address is
-// not always the sender's.
+// The engine delivers a page's messages apart from its load events, and after a
+// navigation to another site they come from another content process: while
+// such a load is under way, a message is credited to no page at all (and
+// refused), never to the document before.
 test("messages of a page that the host sends to another site are credited to their own document",
-  { skip: probeSkip, todo: probeSkip ? undefined : "messages are credited to the last committed address" },
-  async (t) => {
+  { skip: probeSkip }, async (t) => {
     const { ask } = await startProbe(t, { routes });
     assert.equal(
       await ask(`create_webview ${JSON.stringify({ label: "hopping", url: site("127.0.0.1", "?stay") })}`), null);

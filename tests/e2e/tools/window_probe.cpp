@@ -117,6 +117,7 @@ Window& window_named(Shell& shell, const std::string& label)
 struct Credits {
     int total { 0 };
     int miscredited { 0 };
+    int uncredited { 0 }; // credited to no page (refused by the bridge)
     int loads { 0 }; // messages with "what": "load", one a document
     Json example; // the first miscredited message, with what it was credited to
 };
@@ -144,7 +145,9 @@ void record_message(WebView&, std::string body, std::string frame_url)
     ++seen.total;
     if (message.value("what", "") == "load")
         ++seen.loads;
-    if (origin_of(message["from"].get<std::string>()) != origin_of(frame_url)) {
+    if (frame_url.empty()) {
+        ++seen.uncredited;
+    } else if (origin_of(message["from"].get<std::string>()) != origin_of(frame_url)) {
         if (!seen.miscredited)
             seen.example = { { "message", message }, { "credited_to", frame_url } };
         ++seen.miscredited;
@@ -342,7 +345,7 @@ const std::map<std::string, Request>& requests()
             [](Shell&, Window&, const Json&) {
                 const Credits& seen = credits();
                 return Json { { "total", seen.total }, { "miscredited", seen.miscredited },
-                    { "loads", seen.loads }, { "example", seen.example } };
+                    { "uncredited", seen.uncredited }, { "loads", seen.loads }, { "example", seen.example } };
             } },
         { "close_webview",
             [](Shell&, Window& w, const Json& label) {
