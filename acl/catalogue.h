@@ -24,12 +24,23 @@ constexpr std::span<const ModuleManifest> catalogue()
     return catalogue_data::manifests;
 }
 
-// Exact, case-sensitive.
-constexpr const ModuleManifest* find_manifest(std::string_view key)
+// The manifest's place in the catalogue; exact, case-sensitive. The lookups
+// that run at compile time use the place, not a pointer: GCC's
+// undefined-behaviour sanitizer makes a pointer's test against null
+// non-constant.
+constexpr std::optional<std::size_t> find_manifest_index(std::string_view key)
 {
     auto manifests = catalogue();
     auto it = std::ranges::lower_bound(manifests, key, {}, &ModuleManifest::key);
-    return it != manifests.end() && it->key == key ? &*it : nullptr;
+    if (it == manifests.end() || it->key != key)
+        return std::nullopt;
+    return static_cast<std::size_t>(it - manifests.begin());
+}
+
+constexpr const ModuleManifest* find_manifest(std::string_view key)
+{
+    auto index = find_manifest_index(key);
+    return index ? &catalogue()[*index] : nullptr;
 }
 
 // By own identifier within one manifest; "default" answers the default set.
@@ -55,10 +66,10 @@ constexpr std::optional<CatalogueItem> find_by_full_identifier(std::string_view 
     auto colon = full_identifier.rfind(':');
     if (colon == std::string_view::npos)
         return std::nullopt;
-    const ModuleManifest* manifest = find_manifest(full_identifier.substr(0, colon));
-    if (!manifest)
+    auto index = find_manifest_index(full_identifier.substr(0, colon));
+    if (!index)
         return std::nullopt;
-    return find_in_manifest(*manifest, full_identifier.substr(colon + 1));
+    return find_in_manifest(catalogue()[*index], full_identifier.substr(colon + 1));
 }
 
 namespace detail {

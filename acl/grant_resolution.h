@@ -33,11 +33,11 @@ template<typename Visit>
 constexpr void for_each_reached(std::string_view full_identifier, Effect effect, Visit& visit)
 {
     auto colon = full_identifier.rfind(':');
-    const ModuleManifest* manifest
-        = colon == std::string_view::npos ? nullptr : find_manifest(full_identifier.substr(0, colon));
-    if (!manifest)
+    auto index = colon == std::string_view::npos ? std::nullopt
+                                                 : find_manifest_index(full_identifier.substr(0, colon));
+    if (!index)
         throw std::logic_error("a granted permission names no manifest of the catalogue");
-    for_each_in_manifest(*manifest, full_identifier.substr(colon + 1), effect, visit);
+    for_each_in_manifest(catalogue()[*index], full_identifier.substr(colon + 1), effect, visit);
 }
 
 template<typename Visit>
