@@ -16,7 +16,7 @@ cmake --build build/asan -j "$jobs"
 
 status=0
 # The page-side library and the pages built on it; the end-to-end suite loads one.
-scripts/client.sh test || status=1
+PELMORA_DUMP_POLICY="$PWD/build/test/acl/dump_policy" scripts/client.sh test || status=1
 # The macOS backend, compile-checked against GNUstep and the SDK declarations (docs/macos.md).
 scripts/macos_check.sh --core || status=1
 (cd build/test && ctest --output-on-failure -j "$jobs" -E '^(e2e|install$)') || status=1

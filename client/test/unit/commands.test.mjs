@@ -3,21 +3,21 @@
 // listed as left out, and the refused list is exactly what the policy refuses.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 
 const repo = new URL("../../../", import.meta.url);
 const read = (path) => readFileSync(new URL(path, repo), "utf8");
 
-const admitted = new Set([...read("acl/resolved_policy.h").matchAll(/\{ "(plugin:[^"]+)", main_window_grants \}/g)]
-  .map((m) => m[1]));
-
-const catalogue = new Set();
-for (const [, module, body] of read("acl/catalogue_data.h")
-  .matchAll(/std::array<PermissionDef, \d+> (\w+)_permissions \{ \{(.*?)\} \};/gs)) {
-  for (const [, command] of body.matchAll(/\{ "allow-[^"]+", "([^"]+)", Effect::allow \}/g)) {
-    catalogue.add(`plugin:${module}|${command}`);
-  }
-}
+// The policy and the catalogue come from the program's own tables, printed by
+// the dump_policy tool of a test build: PELMORA_DUMP_POLICY (which must exist;
+// the test command sets it), or else the test tree's, when it has been built.
+const given = process.env.PELMORA_DUMP_POLICY;
+const dumpPolicy = given ?? new URL("build/test/acl/dump_policy", repo).pathname;
+const skip = given || existsSync(dumpPolicy) ? false : `${dumpPolicy} not found: build the test tree or set PELMORA_DUMP_POLICY`;
+const policy = skip ? { admitted: [], catalogue: [] } : JSON.parse(execFileSync(dumpPolicy, { encoding: "utf8" }));
+const admitted = new Set(policy.admitted);
+const catalogue = new Set(policy.catalogue);
 
 function commandsIn(text) {
   return new Set([...text.matchAll(/plugin:[a-z]+\\?\|[a-z_]+/g)].map((m) => m[0].replace("\\|", "|")));
@@ -40,22 +40,22 @@ const section = (title) => doc.split(`## ${title}\n`)[1].split("\n## ")[0];
 const leftOut = commandsIn(section("Admitted but left out"));
 const refused = commandsIn(section("Refused by the policy"));
 
-test("the policy and the catalogue read as the client has them", () => {
+test("the policy and the catalogue read as the client has them", { skip }, () => {
   assert.equal(admitted.size, 92);
   assert.equal(catalogue.size, 164);
 });
 
-test("every command the library sends is admitted", () => {
+test("every command the library sends is admitted", { skip }, () => {
   assert.deepEqual([...sent].filter((c) => !admitted.has(c)), []);
   assert.ok(sent.size > 60, `${sent.size} commands found in the built library`);
 });
 
-test("every admitted command is typed or listed as left out, never both", () => {
+test("every admitted command is typed or listed as left out, never both", { skip }, () => {
   assert.deepEqual([...admitted].filter((c) => !sent.has(c) && !leftOut.has(c)), []);
   assert.deepEqual([...leftOut].filter((c) => sent.has(c) || !admitted.has(c)), []);
 });
 
-test("the refused list is every catalogue command the policy refuses", () => {
+test("the refused list is every catalogue command the policy refuses", { skip }, () => {
   const expected = [...catalogue].filter((c) => !admitted.has(c)).sort();
   assert.deepEqual([...refused].sort(), expected);
 });
