@@ -97,6 +97,7 @@ const rows = [
   { key: "image_new", label: "plugin:image|new 1024x1024 (JSON bytes)", unit: "ms", better: "lower", target: 1.1, against: "same JSON up, fixed answer", page: "bulk", slices: 1, pairs: 2, warm: false },
   { key: "image_rgba", label: "plugin:image|rgba 1024x1024 (JSON bytes)", unit: "ms", better: "lower", target: 1.1, against: "fixed JSON array down", page: "bulk", slices: 1, pairs: 4, warm: false },
   { key: "emit_1000_listeners", label: "one emit to 1000 listeners", unit: "ms", better: "lower", target: 1.5, against: "evaluation echo + page loop", page: "bulk", ms: 50, slices: 3, pairs: 6, warm: true },
+  { key: "emit_1000_listeners_scheme", label: "one emit to 1000 listeners (same transport)", unit: "ms", better: "lower", target: 1.5, against: "scheme echo + page loop", page: "bulk", ms: 50, slices: 3, pairs: 6, warm: true },
   { key: "startup_ms", label: "process start to page loaded", unit: "ms", better: "lower", target: 1.05, against: "bare window", startup: true, pairs: 6 },
   { key: "peak_rss_mib", label: "host peak RSS at load (VmHWM)", unit: "MiB", better: "lower", margin: 5, against: "bare window", startup: true },
 ];

@@ -49,8 +49,9 @@ void Bridge::install()
             on_scheme_request(webview, std::move(request), std::move(respond));
         },
         true);
-    shell_.set_message_handler([this](platform::WebView& webview, std::string body, std::string frame_url) {
-        on_post_message(webview, std::move(body), std::move(frame_url));
+    shell_.set_message_handler([this](platform::WebView& webview, std::string body, std::string frame_url,
+                                   platform::MessageReply reply) {
+        on_post_message(webview, std::move(body), std::move(frame_url), std::move(reply));
     });
 }
 
@@ -85,7 +86,8 @@ void Bridge::on_scheme_request(
     handler_.handle(std::move(*call), std::move(caller), scheme_resolver(std::move(respond)));
 }
 
-void Bridge::on_post_message(platform::WebView& webview, std::string body, std::string frame_url)
+void Bridge::on_post_message(
+    platform::WebView& webview, std::string body, std::string frame_url, platform::MessageReply reply)
 {
     auto call = parse_post_message(body, std::move(frame_url), handler_.invoke_key());
     if (!call) {
@@ -94,8 +96,10 @@ void Bridge::on_post_message(platform::WebView& webview, std::string body, std::
         return webview.evaluate_script(console_error_script(call.error().message));
     }
     Caller caller { webview.label(), webview.window().label() };
-    Resolver resolver
-        = evaluation_resolver(services_.pages().sink_for(webview.label()), call->callback, call->error);
+    ScriptSink page = services_.pages().sink_for(webview.label());
+    Resolver resolver = reply
+        ? message_reply_resolver(std::move(reply), std::move(page), call->callback, call->error)
+        : evaluation_resolver(std::move(page), call->callback, call->error);
     handler_.handle(std::move(*call), std::move(caller), std::move(resolver));
 }
 

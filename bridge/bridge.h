@@ -51,7 +51,8 @@ public:
 private:
     void on_scheme_request(
         platform::WebView* webview, platform::SchemeRequest request, platform::SchemeResponder respond);
-    void on_post_message(platform::WebView& webview, std::string body, std::string frame_url);
+    void on_post_message(
+        platform::WebView& webview, std::string body, std::string frame_url, platform::MessageReply reply);
 
     platform::Shell& shell_;
     Services services_;

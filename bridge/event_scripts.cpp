@@ -53,6 +53,23 @@ std::string byte_array_json(std::span<const std::uint8_t> bytes)
 
 } // namespace
 
+std::string listener_id_runs(std::span<const std::uint32_t> ids)
+{
+    std::string runs;
+    for (size_t i = 0; i < ids.size();) {
+        size_t last = i;
+        while (last + 1 < ids.size() && ids[last] != UINT32_MAX && ids[last + 1] == ids[last] + 1)
+            ++last;
+        if (!runs.empty())
+            runs += ',';
+        runs += std::to_string(ids[i]);
+        if (last != i)
+            runs += fmt::format("-{}", ids[last]);
+        i = last + 1;
+    }
+    return runs;
+}
+
 std::string listen_script(
     std::string_view event, std::uint32_t listener_id, std::string_view target_json, std::uint32_t handler_id)
 {
@@ -70,7 +87,7 @@ std::string emit_script(
     return emit_template().render({
         { "event", single_quoted_literal(event) },
         { "payload", json_source(payload_json) },
-        { "ids", fmt::format("[{}]", fmt::join(ids, ",")) },
+        { "ids", single_quoted_literal(listener_id_runs(ids)) },
     });
 }
 

@@ -19,8 +19,11 @@ namespace pelmora::bridge {
 std::string listen_script(std::string_view event, std::uint32_t listener_id, std::string_view target_json,
     std::uint32_t handler_id);
 
+// Ids in increasing order as runs of consecutive ids: "0,7-9" for 0, 7, 8, 9.
+std::string listener_id_runs(std::span<const std::uint32_t> ids);
+
 // Delivers `event` with `payload_json` (write "null" when there is none) to the
-// page's listeners with these ids.
+// page's listeners with these ids (in increasing order), written as their runs.
 std::string emit_script(
     std::string_view event, std::string_view payload_json, std::span<const std::uint32_t> ids);
 

@@ -1,6 +1,7 @@
 #include "bridge/responders.h"
 
 #include "bridge/event_scripts.h"
+#include "bridge/json_text.h"
 #include "bridge/scheme_response.h"
 #include "bridge/script_literals.h"
 
@@ -37,6 +38,43 @@ Resolver evaluation_resolver(ScriptSink page, uint32_t callback, uint32_t error)
 {
     return Resolver([page = std::move(page), callback, error](
                         CallReply reply) { page(reply_script(reply, callback, error)); });
+}
+
+std::optional<std::string> reply_text(const CallReply& reply)
+{
+    struct Text {
+        std::string operator()(const reply::Json& json) const { return framed("[true,", json.text); }
+        std::string operator()(const reply::Raw& raw) const
+        {
+            return framed("[true,", write_byte_array_text(raw.bytes));
+        }
+        std::string operator()(const reply::Failure& failure) const
+        {
+            return framed("[false,", json_string_literal(failure.message));
+        }
+        static std::string framed(std::string_view head, std::string_view value)
+        {
+            std::string text;
+            text.reserve(head.size() + value.size() + 1);
+            text.append(head).append(value).push_back(']');
+            return text;
+        }
+    };
+    std::string text = std::visit(Text {}, reply);
+    if (text.size() >= json_parse_literal_limit)
+        return std::nullopt;
+    return text;
+}
+
+Resolver message_reply_resolver(
+    platform::MessageReply reply, ScriptSink page, uint32_t callback, uint32_t error)
+{
+    return Resolver([reply = std::move(reply), page = std::move(page), callback, error](CallReply answer) {
+        if (auto text = reply_text(answer))
+            reply(std::move(*text));
+        else
+            page(reply_script(answer, callback, error));
+    });
 }
 
 } // namespace pelmora::bridge

@@ -32,9 +32,16 @@ using SchemeResponder = std::function<void(SchemeResponse)>;
 // is the web view that made the request, or null when it is already gone.
 using SchemeHandler = std::function<void(WebView* webview, SchemeRequest, SchemeResponder)>;
 
+// Answers one post message, at most once, on the main thread: `text` becomes
+// the value of the promise that the page's `postMessage` returned. Dropping it
+// unused answers `undefined`.
+using MessageReply = std::function<void(std::string text)>;
+
 // Called on the main thread for every string that a page's main frame passes to
 // `window.ipc.postMessage`. `frame_url` is the address of the sending frame.
-using MessageHandler = std::function<void(WebView& webview, std::string body, std::string frame_url)>;
+// `reply` is empty where the backend cannot answer a message directly.
+using MessageHandler
+    = std::function<void(WebView& webview, std::string body, std::string frame_url, MessageReply reply)>;
 
 namespace window_event {
 struct Resized {

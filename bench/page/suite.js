@@ -83,10 +83,11 @@
         json("/image-new", JSON.stringify({ rgba, width: imageSide, height: imageSide }, replacer), "application/json"),
       imageRgba: () => json("/image-rgba", '{"rid":1}', "application/json"),
       listen: async (event, handler) => listeners.push(handler) - 1,
-      // A round trip through the message handler, then every listener called
-      // in the page, as the client's emit script does.
-      async emit(event, payload) {
-        await messageEcho();
+      // A round trip through the message handler (or the scheme, which is
+      // what the client's emit travels over), then every listener called in
+      // the page, as the client's emit script does.
+      async emit(event, payload, overScheme) {
+        await (overScheme ? echo() : messageEcho());
         const data = { event, payload, id: 0 };
         for (let id = 0; id < listeners.length; id++) {
           data.id = id;
@@ -190,10 +191,10 @@
         await Promise.all(batch);
       }
       let n = 0;
-      state.emitOnce = async () => {
+      state.emitOnce = async (overScheme) => {
         calls = 0;
         const delivered = new Promise((resolve) => (wake = resolve));
-        await side.emit(event, { n: n++ });
+        await side.emit(event, { n: n++ }, overScheme);
         if (calls < listenerCount) await delivered;
         wake = null;
       };
@@ -267,20 +268,24 @@
     },
     // Milliseconds per emit, over as many emits as fit in a slice: one takes
     // a few milliseconds, and the page clock may tick in whole ones.
-    async emit_1000_listeners(ms, slices) {
+    async emit_1000_listeners(ms, slices, overScheme = false) {
       await setUp("fanOut");
       const slice = async (t) => {
         let emits = 0;
         const start = now();
         let elapsed = 0;
         while (elapsed < t) {
-          await state.emitOnce();
+          await state.emitOnce(overScheme);
           emits++;
           elapsed = now() - start;
         }
         return elapsed / emits;
       };
       return bestSlice(slice, ms, slices, lower);
+    },
+    // The same emit against a baseline whose round trip is the scheme's too.
+    emit_1000_listeners_scheme(ms, slices) {
+      return benches.emit_1000_listeners(ms, slices, true);
     },
   };
 

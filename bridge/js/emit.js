@@ -1,4 +1,4 @@
-// Delivers one event to the listed listeners of this page.
+// Delivers one event to the listed listeners of this page (their ids as runs).
 (function () {
   "use strict";
   const dispatch = window.__internal_unstable_listeners_function_id__;

@@ -34,6 +34,8 @@
   const consoleWarn = pageConsole.warn;
   const ipcChannel = window.ipc;
   const ipcChannelPost = ipcChannel && ipcChannel.postMessage;
+  const promiseThen = Promise.prototype.then;
+  const parse = JSON.parse;
 
   // A brand test, not `instanceof`: a page can give any object, a Blob among
   // them, the ArrayBuffer prototype or rig ArrayBuffer's instanceof, and a Blob
@@ -190,10 +192,30 @@
     add("payload", call.payload);
     members += (members === "" ? "" : ",") + '"invokeKey":' + stringify(invokeKey);
     const text = "{" + members + "}";
-    if (ipcChannelPost) {
-      apply(ipcChannelPost, ipcChannel, [text]);
-    } else {
-      window.ipc.postMessage(text);
+    const reply = ipcChannelPost ? apply(ipcChannelPost, ipcChannel, [text]) : window.ipc.postMessage(text);
+    awaitReply(call, reply);
+  }
+
+  // Where the host answers a message directly, the answer is the value of the
+  // promise that postMessage returned: `[true, data]` or `[false, message]`,
+  // as text. Any other value means the answer comes as an evaluated
+  // runCallback instead.
+  function awaitReply(call, reply) {
+    if (reply === null || typeof reply !== "object") {
+      return;
+    }
+    try {
+      apply(promiseThen, reply, [
+        (text) => {
+          if (typeof text === "string") {
+            const answer = parse(text);
+            bridge.runCallback(answer[0] ? call.callback : call.error, answer[1]);
+          }
+        },
+        () => {},
+      ]);
+    } catch {
+      // Not a promise: nothing will come through it.
     }
   }
 

@@ -224,10 +224,11 @@ void ShellImpl::set_message_handler(MessageHandler handler)
     message_handler_ = std::move(handler);
 }
 
-void ShellImpl::deliver_message(WebViewImpl& webview, std::string body, std::string frame_url)
+void ShellImpl::deliver_message(
+    WebViewImpl& webview, std::string body, std::string frame_url, MessageReply reply)
 {
     if (message_handler_)
-        message_handler_(webview, std::move(body), std::move(frame_url));
+        message_handler_(webview, std::move(body), std::move(frame_url), std::move(reply));
 }
 
 void ShellImpl::set_webview_event_handler(WebViewEventHandler handler)

@@ -56,7 +56,7 @@ public:
     // Created on first use, over the website data named after the application id.
     WebKitWebContext* web_context();
     ThemeWatcher& theme_watcher() { return *theme_watcher_; }
-    void deliver_message(WebViewImpl& webview, std::string body, std::string frame_url);
+    void deliver_message(WebViewImpl& webview, std::string body, std::string frame_url, MessageReply reply);
     void deliver_webview_event(WebViewImpl& webview, const WebViewEvent& event);
     void release_scheme_requests(WebKitWebView* view);
     // `window` is gone from the screen: it leaves the window list now and is

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace pelmora::platform::gtk {
 
@@ -47,6 +48,37 @@ bool same_origin(const std::string& a, const char* b)
     return same;
 }
 
+// A message's reply, kept until the host answers, with the script context of
+// the message, in which the answer's string is made.
+struct PendingReply {
+    GObjectRef<JSCContext> context;
+    WebKitScriptMessageReply* reply;
+
+    PendingReply(JSCValue* message, WebKitScriptMessageReply* reply)
+        : context(GObjectRef<JSCContext>::retain(jsc_value_get_context(message)))
+        , reply(webkit_script_message_reply_ref(reply))
+    {
+    }
+    ~PendingReply() { webkit_script_message_reply_unref(reply); }
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+};
+
+// The text moves into the bytes the engine reads, without a copy.
+MessageReply message_reply(JSCValue* message, WebKitScriptMessageReply* reply)
+{
+    return [pending = std::make_shared<PendingReply>(message, reply)](std::string text) {
+        auto* owned = new std::string(std::move(text));
+        GBytes* bytes = g_bytes_new_with_free_func(
+            owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
+            owned);
+        JSCValue* value = jsc_value_new_string_from_bytes(pending->context.get(), bytes);
+        g_bytes_unref(bytes);
+        webkit_script_message_reply_return_value(pending->reply, value);
+        g_object_unref(value);
+    };
+}
+
 } // namespace
 
 WebViewImpl::WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewParams& options)
@@ -59,8 +91,10 @@ WebViewImpl::WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewPara
     add_document_start_script(manager, std::string(message_channel_script).c_str());
     for (const auto& script : options.init_scripts)
         add_document_start_script(manager, script.c_str());
-    g_signal_connect(manager, "script-message-received::ipc", G_CALLBACK(on_script_message), this);
-    webkit_user_content_manager_register_script_message_handler(manager, "ipc");
+    // With a reply, an answer goes back as the value of the page's own
+    // `postMessage` promise: no script to compile and evaluate per answer.
+    g_signal_connect(manager, "script-message-with-reply-received::ipc", G_CALLBACK(on_script_message), this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, "ipc", nullptr);
 
     auto settings = view_settings(options);
     view_ = GObjectRef<WebKitWebView>::retain(WEBKIT_WEB_VIEW(
@@ -359,12 +393,12 @@ void WebViewImpl::on_uri_changed(GObject* object, GParamSpec*, gpointer data)
         self->document_url_ = uri;
 }
 
-void WebViewImpl::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+gboolean WebViewImpl::on_script_message(
+    WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data)
 {
     auto* self = static_cast<WebViewImpl*>(data);
-    JSCValue* value = webkit_javascript_result_get_js_value(result);
     if (!jsc_value_is_string(value))
-        return;
+        return FALSE; // answered `undefined` by the engine
     // As bytes: a string with NUL characters arrives whole.
     GBytes* bytes = jsc_value_to_string_as_bytes(value);
     gsize size = 0;
@@ -382,7 +416,8 @@ void WebViewImpl::on_script_message(WebKitUserContentManager*, WebKitJavascriptR
         if (!target || !same_origin(sender, target))
             sender.clear();
     }
-    self->shell_.deliver_message(*self, std::move(body), std::move(sender));
+    self->shell_.deliver_message(*self, std::move(body), std::move(sender), message_reply(value, reply));
+    return TRUE;
 }
 
 } // namespace pelmora::platform::gtk

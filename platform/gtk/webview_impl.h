@@ -63,7 +63,8 @@ private:
     static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer);
     static void on_uri_changed(GObject*, GParamSpec*, gpointer);
-    static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer);
+    static gboolean on_script_message(
+        WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer);
     static gboolean on_print_idle(gpointer);
     void placement_changed();
 

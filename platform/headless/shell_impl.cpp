@@ -290,13 +290,14 @@ std::expected<SchemeCall, std::string> ShellImpl::inject_scheme_request(
     return call;
 }
 
-bool ShellImpl::deliver_post_message(WebView& webview, std::string body, std::string frame_url)
+bool ShellImpl::deliver_post_message(
+    WebView& webview, std::string body, std::string frame_url, MessageReply reply)
 {
     check_main_thread("ShellImpl::deliver_post_message");
     if (!message_handler_)
         return false;
     MessageHandler handler = message_handler_;
-    handler(webview, std::move(body), std::move(frame_url));
+    handler(webview, std::move(body), std::move(frame_url), std::move(reply));
     return true;
 }
 

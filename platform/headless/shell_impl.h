@@ -89,7 +89,8 @@ public:
     std::expected<SchemeCall, std::string> inject_scheme_request(
         const std::string& scheme, WebView* webview, InjectedRequest request);
     // Passes a page's post message to the message handler. False when none is set.
-    bool deliver_post_message(WebView& webview, std::string body, std::string frame_url);
+    bool deliver_post_message(
+        WebView& webview, std::string body, std::string frame_url, MessageReply reply = {});
     // Applies and reports a window event as if the user or the window system
     // had caused it: Resized / Moved / ScaleChanged change the geometry (sizes
     // respect the window's bounds), Focused / Blurred the focus, Destroyed

@@ -183,7 +183,7 @@ void ShellImpl::webview_gone(WKWebView* view)
 void ShellImpl::deliver_message(WebViewImpl& webview, std::string body, std::string frame_url)
 {
     if (message_handler_)
-        message_handler_(webview, std::move(body), std::move(frame_url));
+        message_handler_(webview, std::move(body), std::move(frame_url), {});
 }
 
 void ShellImpl::deliver_webview_event(WebViewImpl& webview, const WebViewEvent& event)

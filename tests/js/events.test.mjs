@@ -24,7 +24,8 @@ test("two listeners of one event receive the same object, each seeing its own id
   const scripts = request([
     listen("pelmora://resize", 3, { kind: "Window", label: "main" }, first),
     listen("pelmora://resize", 7, { kind: "Any" }, second),
-    { kind: "emit", event: "pelmora://resize", payload: { width: 800, height: 600 }, ids: [3, 7, 9] },
+    // Sent as runs, "3,5-7,9".
+    { kind: "emit", event: "pelmora://resize", payload: { width: 800, height: 600 }, ids: [3, 5, 6, 7, 9] },
   ]);
   scripts.forEach((script) => page.run(script));
 
@@ -42,6 +43,17 @@ test("two listeners of one event receive the same object, each seeing its own id
     id: 7,
   });
   assert.deepEqual(page.host.warnings, [], "an id without an entry is passed over");
+
+  // The dispatch function also takes the ids as an array.
+  calls.length = 0;
+  page.window.__internal_unstable_listeners_function_id__({ event: "pelmora://resize", payload: null }, [7, 3]);
+  assert.deepEqual(
+    calls.map(({ name, id }) => [name, id]),
+    [
+      ["second", 7],
+      ["first", 3],
+    ]
+  );
 });
 
 test("the listen script builds the listener table without prototypes", { skip: skipReason }, () => {

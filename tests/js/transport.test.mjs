@@ -154,6 +154,40 @@ test("a failing fetch switches the document to the message channel for good", { 
   });
 });
 
+test("where the host answers a message directly, its reply settles the call", { skip: skipReason }, async () => {
+  const page = injectedPage();
+  const replies = [];
+  page.host.replyTo = () => new Promise((resolve, reject) => replies.push({ resolve, reject }));
+  const calls = [];
+  const call = () => {
+    const result = page.bridge.invoke("plugin:test|echo");
+    calls.push(result);
+    return result;
+  };
+  call().catch(() => {});
+  await settleFully();
+  page.failFetch("Load failed");
+  await settleFully();
+  call().catch(() => {});
+  call().catch(() => {});
+  call().catch(() => {});
+  await settleFully();
+  assert.equal(replies.length, 4);
+  replies[0].resolve('[true,{"__proto__":1,"a":[2]}]');
+  replies[1].resolve('[false,"no such window"]');
+  // No answer in the reply: the host answers by evaluation instead.
+  replies[2].resolve(undefined);
+  replies[3].reject(new Error("the page went away"));
+  const value = await calls[0];
+  assert.deepEqual(Object.keys(value), ["__proto__", "a"]);
+  assert.deepEqual(JSON.parse(JSON.stringify(value.a)), [2]);
+  await assert.rejects(calls[1], (failure) => failure === "no such window");
+  const third = JSON.parse(page.host.posted[2]);
+  page.bridge.runCallback(third.callback, "by evaluation");
+  assert.equal(await calls[2], "by evaluation");
+  assert.deepEqual(page.host.warnings.length, 1, "only the switch to the channel");
+});
+
 test("an unreadable response body also switches to the message channel", { skip: skipReason }, async () => {
   const page = injectedPage();
   page.bridge.invoke("plugin:test|echo").catch(() => {});

@@ -136,7 +136,7 @@ std::string origin_of(const std::string& url)
     return url.substr(0, url.find('/', scheme_end + 3));
 }
 
-void record_message(WebView&, std::string body, std::string frame_url)
+void record_message(WebView&, std::string body, std::string frame_url, MessageReply)
 {
     Json message = Json::parse(body, nullptr, false);
     if (!message.is_object() || !message.contains("from"))

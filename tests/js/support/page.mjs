@@ -84,7 +84,14 @@ const environment = `(function (host) {
 
   // Entry 0: the web view's message channel.
   Object.defineProperty(window, "ipc", {
-    value: Object.freeze({ postMessage: (text) => host.posted.push(text) }),
+    // What the host's handler returns: nothing, unless a test answers messages
+    // directly (host.replyTo).
+    value: Object.freeze({
+      postMessage: (text) => {
+        host.posted.push(text);
+        return host.replyTo ? host.replyTo(text) : undefined;
+      },
+    }),
     writable: true,
     configurable: true,
   });

@@ -11,6 +11,7 @@
 #include "app/core_modules.h"
 #include "base/url.h"
 #include "bridge/event_scripts.h"
+#include "bridge/responders.h"
 #include "bridge/scripts.h"
 #include "commands/menu/state.h"
 #include "config/hosted_address.h"
@@ -258,6 +259,43 @@ TEST_F(BridgeTest, AnswersPostMessagesByEvaluation)
     std::this_thread::sleep_for(20ms);
     shell.run_pending();
     EXPECT_EQ(webview->evaluated_scripts().size(), 3u);
+}
+
+TEST_F(BridgeTest, AnswersPostMessagesThroughTheirReplyWhereTheBackendGivesOne)
+{
+    auto message = [](std::string_view command) {
+        return fmt::format(
+            R"({{"cmd":"{}","callback":10,"error":11,"payload":{{}},"invokeKey":"{}"}})", command, key);
+    };
+    std::vector<std::string> replies;
+    auto reply = [&](std::string text) { replies.push_back(std::move(text)); };
+    auto replied = [&](size_t count) {
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (replies.size() < count && std::chrono::steady_clock::now() < deadline) {
+            if (shell.run_pending() == 0)
+                std::this_thread::sleep_for(1ms);
+        }
+        return replies;
+    };
+
+    EXPECT_TRUE(
+        shell.deliver_post_message(*webview, message("plugin:app|name"), std::string(hosted_origin), reply));
+    EXPECT_TRUE(
+        shell.deliver_post_message(*webview, message("plugin:app|name"), "https://other.example/", reply));
+    EXPECT_EQ(replied(2),
+        (std::vector<std::string> {
+            R"([true,"Pelmora"])", R"([false,"Command plugin:app|name not allowed by ACL"])" }));
+    // A malformed message is no call: it is reported on the page's console.
+    EXPECT_TRUE(shell.deliver_post_message(*webview, R"({"cmd":"x"})", std::string(hosted_origin), reply));
+    EXPECT_EQ(evaluated(1), std::vector<std::string> { console_error_script("missing field `callback`") });
+    EXPECT_EQ(replies.size(), 2u);
+}
+
+TEST(ReplyText, FramesEveryKindOfAnswerAsJson)
+{
+    EXPECT_EQ(reply_text(reply::Json { R"({"a":[1,null]})" }), R"([true,{"a":[1,null]}])");
+    EXPECT_EQ(reply_text(reply::Raw { { 0, 7, 255 } }), "[true,[0,7,255]]");
+    EXPECT_EQ(reply_text(reply::Failure { "bad \"x\"\n\u2028" }), R"([false,"bad \"x\"\n\u2028"])");
 }
 
 TEST_F(BridgeTest, ServesStoredChannelMessagesOnce)

@@ -218,7 +218,7 @@ TEST_F(SchemeFixture, SchemesComeBeforeWebViewsAndMessagesReachTheHandler)
 
     EXPECT_FALSE(shell.deliver_post_message(webview, "{}", "https://app.example/"));
     std::vector<std::string> seen;
-    shell.set_message_handler([&](WebView& from, std::string body, std::string frame_url) {
+    shell.set_message_handler([&](WebView& from, std::string body, std::string frame_url, MessageReply) {
         seen.push_back(from.label() + " " + body + " " + frame_url);
         from.evaluate_script("answer()");
     });

@@ -21,14 +21,32 @@ TEST(ListenScript, WritesTheValuesInPlace)
 
 TEST(EmitScript, WritesEventPayloadAndIds)
 {
-    const std::vector<uint32_t> ids = { 0, 7, 4294967295u };
+    const std::vector<uint32_t> ids = { 0, 7, 8, 9, 4294967295u };
     const std::string script = emit_script("pelmora://resize", R"({"width":1,"height":2})", ids);
     EXPECT_NE(
         script.find(
-            R"(dispatch({ event: 'pelmora://resize', payload: {"width":1,"height":2} }, [0,7,4294967295]);)"),
+            R"(dispatch({ event: 'pelmora://resize', payload: {"width":1,"height":2} }, '0,7-9,4294967295');)"),
         std::string::npos)
         << script;
-    EXPECT_NE(emit_script("e", "null", {}).find("payload: null }, []);"), std::string::npos);
+    EXPECT_NE(emit_script("e", "null", {}).find("payload: null }, '');"), std::string::npos);
+}
+
+TEST(ListenerIdRuns, JoinsConsecutiveIds)
+{
+    struct Case {
+        std::vector<uint32_t> ids;
+        std::string runs;
+    };
+    const std::vector<Case> cases = {
+        { {}, "" },
+        { { 5 }, "5" },
+        { { 1, 2 }, "1-2" },
+        { { 0, 2, 3, 4, 6 }, "0,2-4,6" },
+        { { 4294967294u, 4294967295u }, "4294967294-4294967295" },
+        { { 4294967295u, 0 }, "4294967295,0" },
+    };
+    for (const auto& [ids, runs] : cases)
+        EXPECT_EQ(listener_id_runs(ids), runs);
 }
 
 TEST(CallbackScripts, MatchTheirFixedForms)
