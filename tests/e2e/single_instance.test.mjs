@@ -91,6 +91,17 @@ async function windowState(session, id) {
   return session.x("xprop", "-id", id, "_NET_WM_STATE");
 }
 
+// The window manager sets the state property after the change it describes,
+// so it is read until it says `hidden` (or not), for at most five seconds.
+async function settledState(session, id, hidden) {
+  let state = "";
+  for (const deadline = Date.now() + 5000; Date.now() < deadline; await sleep(50)) {
+    state = await windowState(session, id);
+    if (/_NET_WM_STATE_HIDDEN/.test(state) === hidden) break;
+  }
+  return state;
+}
+
 test("under a session bus a second launch brings the running window forward and ends with 0", {
   skip: skipReason() ?? x11Only("a window manager minimizes and focuses")
     ?? (haveOpenbox() ? undefined : "no window manager (openbox)"),
@@ -101,7 +112,7 @@ test("under a session bus a second launch brings the running window forward and 
   const { session, id } = first;
 
   await session.x("xdotool", "windowminimize", "--sync", id);
-  assert.match(await windowState(session, id), /_NET_WM_STATE_HIDDEN/);
+  assert.match(await settledState(session, id, true), /_NET_WM_STATE_HIDDEN/);
   const focusBefore = session.reports("focus").length;
   const storeBefore = snapshot(first.store);
 
@@ -114,7 +125,7 @@ test("under a session bus a second launch brings the running window forward and 
 
   // The first window is back, focused, and still the only one; its page still works.
   assert.equal(await session.report("focus", { count: focusBefore + 1 }), "pelmora://focus");
-  assert.doesNotMatch(await windowState(session, id), /_NET_WM_STATE_HIDDEN/);
+  assert.doesNotMatch(await settledState(session, id, false), /_NET_WM_STATE_HIDDEN/);
   assert.deepEqual(await session.windowId("Pelmora"), [id]);
   const alive = session.reports("alive").length;
   assert.equal(await session.report("alive", { count: alive + 1 }), "Pelmora");
