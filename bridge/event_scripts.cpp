@@ -1,5 +1,6 @@
 #include "bridge/event_scripts.h"
 
+#include "bridge/byte_array_text.h"
 #include "bridge/js_sources.h"
 #include "bridge/script_literals.h"
 #include "bridge/script_template.h"
@@ -28,27 +29,6 @@ const ScriptTemplate& channel_fetch_template()
 {
     static const ScriptTemplate script { js::channel_fetch };
     return script;
-}
-
-std::string byte_array_json(std::span<const std::uint8_t> bytes)
-{
-    // Decimal texts of all byte values, made once: answers can be megabytes.
-    static const std::array<std::string, 256> decimal = [] {
-        std::array<std::string, 256> texts;
-        for (size_t i = 0; i < texts.size(); ++i)
-            texts[i] = std::to_string(i);
-        return texts;
-    }();
-    std::string out;
-    out.reserve(bytes.size() * 4 + 2);
-    out += '[';
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i != 0)
-            out += ',';
-        out += decimal[bytes[i]];
-    }
-    out += ']';
-    return out;
 }
 
 } // namespace
@@ -112,7 +92,7 @@ std::string reply_source(std::string_view json_text)
 
 std::string reply_source(std::span<const std::uint8_t> bytes)
 {
-    return json_source(byte_array_json(bytes));
+    return json_source(write_byte_array_text(bytes));
 }
 
 std::string channel_message_script(std::uint32_t callback_id, std::uint64_t index, std::string_view json_text)
@@ -125,7 +105,8 @@ std::string channel_bytes_script(
     std::uint32_t callback_id, std::uint64_t index, std::span<const std::uint8_t> bytes)
 {
     return run_callback_script(callback_id,
-        fmt::format("{{ message: new Uint8Array({}).buffer, index: {} }}", byte_array_json(bytes), index));
+        fmt::format(
+            "{{ message: new Uint8Array({}).buffer, index: {} }}", write_byte_array_text(bytes), index));
 }
 
 std::string channel_fetch_script(std::uint32_t callback_id, std::uint64_t index, std::uint32_t data_id)

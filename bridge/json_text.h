@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json_reader.h"
+#include "bridge/byte_array_text.h"
 
 namespace pelmora::bridge {
 
@@ -49,9 +50,5 @@ std::expected<std::vector<std::string>, std::string> scan_member_strings(
 // Compact JSON text. Fails with the writer's message when a string holds bytes
 // that are not UTF-8.
 std::expected<std::string, std::string> write_json_text(const json::Value& value);
-
-// `bytes` as a JSON array of numbers, "[0,255,...]", exactly as writing the
-// array of their values would give it, without building that array first.
-std::string write_byte_array_text(std::span<const uint8_t> bytes);
 
 } // namespace pelmora::bridge
