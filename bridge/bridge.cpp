@@ -82,6 +82,7 @@ void Bridge::on_scheme_request(
             return report_wrong_invoke_key(); // `respond` is dropped: never answered
         return respond(refusal_response(std::move(call.error().message)));
     }
+    call->answer_carries_deliveries = true;
     Caller caller { webview->label(), webview->window().label() };
     handler_.handle(std::move(*call), std::move(caller), scheme_resolver(std::move(respond)));
 }

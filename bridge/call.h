@@ -4,6 +4,7 @@
 // the answer a command gives.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,6 +30,9 @@ struct CallRequest {
     // The calling page: the Origin header (scheme) or the sending frame's URL (post message).
     std::string page_address;
     std::string invoke_key; // as presented
+    // Whether the answer can carry event deliveries to the calling page's own
+    // listeners (the scheme's answer, read by the page's invocation script).
+    bool answer_carries_deliveries { false };
 };
 
 // Why a request or a post message does not become a call.
@@ -41,9 +45,29 @@ struct RequestRefusal {
     std::string message;
 };
 
+// Where a delivery to a page stands among the others to it: its place, and the
+// page callbacks of the carried answers (below) sent there before it, which
+// the page runs first.
+struct DeliveryOrder {
+    uint64_t sequence { 0 };
+    std::vector<uint32_t> after;
+};
+
+// An emit's deliveries to the listeners of the page that emitted it, sent with
+// the emit's answer instead of as a script of their own: the page runs them
+// before it hands over the answer.
+struct CarriedDelivery {
+    std::string event;
+    std::string payload_json;
+    std::string listener_ids; // as runs, "5000-5999,6010"
+    DeliveryOrder order;
+};
+
 namespace reply {
 struct Json {
     std::string text;
+    // Only on answers whose call had `answer_carries_deliveries`.
+    std::optional<CarriedDelivery> delivery {};
 };
 struct Raw {
     Bytes bytes;

@@ -61,13 +61,25 @@ std::string listen_script(
     });
 }
 
-std::string emit_script(
-    std::string_view event, std::string_view payload_json, std::span<const std::uint32_t> ids)
+std::string delivery_order_text(const DeliveryOrder& order)
 {
+    std::string text = fmt::format("{},[", order.sequence);
+    for (size_t i = 0; i < order.after.size(); ++i)
+        fmt::format_to(std::back_inserter(text), "{}{}", i ? "," : "", order.after[i]);
+    text += ']';
+    return text;
+}
+
+std::string emit_script(std::string_view event, std::string_view payload_json,
+    std::span<const std::uint32_t> ids, const std::optional<DeliveryOrder>& order)
+{
+    std::string listeners = single_quoted_literal(listener_id_runs(ids));
+    if (order)
+        listeners += ", " + delivery_order_text(*order);
     return emit_template().render({
         { "event", single_quoted_literal(event) },
         { "payload", json_source(payload_json) },
-        { "ids", single_quoted_literal(listener_id_runs(ids)) },
+        { "listeners", listeners },
     });
 }
 

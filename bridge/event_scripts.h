@@ -8,9 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "bridge/call.h"
 
 namespace pelmora::bridge {
 
@@ -23,9 +26,14 @@ std::string listen_script(std::string_view event, std::uint32_t listener_id, std
 std::string listener_id_runs(std::span<const std::uint32_t> ids);
 
 // Delivers `event` with `payload_json` (write "null" when there is none) to the
-// page's listeners with these ids (in increasing order), written as their runs.
-std::string emit_script(
-    std::string_view event, std::string_view payload_json, std::span<const std::uint32_t> ids);
+// page's listeners with these ids (in increasing order), written as their runs;
+// with an order, the page runs it in that place.
+std::string emit_script(std::string_view event, std::string_view payload_json,
+    std::span<const std::uint32_t> ids, const std::optional<DeliveryOrder>& order = std::nullopt);
+
+// `sequence,[after...]`: an order as the arguments that follow the ids, in a
+// script and in a carried delivery alike.
+std::string delivery_order_text(const DeliveryOrder& order);
 
 // The value of the event support object's unregisterListener: an arrow function
 // (event, eventId).

@@ -32,20 +32,50 @@ bool Events::unlisten(uint32_t id)
     return host_.erase(id) != 0;
 }
 
-void Events::deliver(std::string_view event, std::string_view payload_json, const EventFilter& filter)
+std::optional<CarriedDelivery> Events::deliver(std::string_view event, std::string_view payload_json,
+    const EventFilter& filter, std::optional<Carrier> carrier)
 {
+    std::optional<CarriedDelivery> carried;
     ListenerTable::Matches matches = pages_.matching(event, filter);
     if (!matches.empty()) {
         // The main thread owns the web view list, so walking it here is walking it locked.
         for (platform::Window* window : shell_.windows()) {
             for (platform::WebView* webview : window->webviews()) {
                 auto ids = matches.find(webview->label());
-                if (ids != matches.end())
-                    webview->evaluate_script(emit_script(event, payload_json, ids->second));
+                if (ids == matches.end())
+                    continue;
+                if (carrier && webview->label() == carrier->webview_label) {
+                    carried = CarriedDelivery { std::string(event), std::string(payload_json),
+                        listener_id_runs(ids->second), carried_order(webview->label(), carrier->callback) };
+                    continue;
+                }
+                webview->evaluate_script(
+                    emit_script(event, payload_json, ids->second, order_for(webview->label())));
             }
         }
     }
     deliver_to_host(event, payload_json, filter);
+    return carried;
+}
+
+std::optional<DeliveryOrder> Events::order_for(std::string_view webview_label)
+{
+    auto carriers = carriers_.find(webview_label);
+    if (carriers == carriers_.end())
+        return std::nullopt;
+    return DeliveryOrder { next_sequence_++, { carriers->second.begin(), carriers->second.end() } };
+}
+
+DeliveryOrder Events::carried_order(std::string_view webview_label, uint32_t callback)
+{
+    auto carriers = carriers_.find(webview_label);
+    if (carriers == carriers_.end())
+        carriers = carriers_.emplace(std::string(webview_label), std::deque<uint32_t> {}).first;
+    DeliveryOrder order { next_sequence_++, { carriers->second.begin(), carriers->second.end() } };
+    carriers->second.push_back(callback);
+    if (carriers->second.size() > remembered_carriers)
+        carriers->second.pop_front();
+    return order;
 }
 
 void Events::deliver_to_host(std::string_view event, std::string_view payload_json, const EventFilter& filter)

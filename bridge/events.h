@@ -8,16 +8,20 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/json_reader.h"
+#include "bridge/call.h"
 #include "bridge/event_filter.h"
+#include "bridge/event_scripts.h"
 #include "bridge/event_target.h"
 #include "bridge/listener_table.h"
 #include "platform/shell.h"
@@ -58,10 +62,22 @@ public:
     // Any thread. False when no host listener has that id.
     bool unlisten(uint32_t id);
 
+    // How many of a web view's latest carried answers a delivery names.
+    static constexpr size_t remembered_carriers = 32;
+
+    // The page callback that reads the answer of the call that emits: the
+    // deliveries to that web view's listeners travel with that answer.
+    struct Carrier {
+        std::string_view webview_label;
+        uint32_t callback;
+    };
+
     // Main thread. Evaluates the emit script once in each web view that has
-    // listeners the filter reaches, then calls the host listeners it reaches.
+    // listeners the filter reaches, except the carrier's, whose deliveries it
+    // returns for the answer to carry; then calls the host listeners it reaches.
     // `payload_json` must be JSON text ("null" for no payload).
-    void deliver(std::string_view event, std::string_view payload_json, const EventFilter& filter);
+    std::optional<CarriedDelivery> deliver(std::string_view event, std::string_view payload_json,
+        const EventFilter& filter, std::optional<Carrier> carrier = std::nullopt);
 
     // Main thread. An event that the host itself raises; refuses a name that
     // breaks the rule and a payload that cannot be written as JSON.
@@ -76,6 +92,20 @@ private:
     };
 
     void deliver_to_host(std::string_view event, std::string_view payload_json, const EventFilter& filter);
+    // The order of a delivery by script: none until the web view has been sent
+    // a carried one.
+    std::optional<DeliveryOrder> order_for(std::string_view webview_label);
+    // The order of a carried delivery, whose callback later ones then wait for.
+    DeliveryOrder carried_order(std::string_view webview_label, uint32_t callback);
+
+    // A carried delivery reaches its page when the page reads the answer, which
+    // can be after a later delivery's script has run there. So once a web view
+    // has been sent a carried delivery, each delivery to it names its place
+    // (a sequence number) and the callbacks of the carried answers sent before
+    // it, and the page holds it back until those have run. The last
+    // `remembered_carriers` callbacks per web view are named. Main thread.
+    uint64_t next_sequence_ { 0 };
+    std::map<std::string, std::deque<uint32_t>, std::less<>> carriers_;
 
     platform::Shell& shell_;
     std::atomic<uint32_t> next_id_ { 0 };

@@ -32,6 +32,9 @@ struct Invocation {
     platform::HeaderList headers;
     std::string webview_label;
     std::string window_label;
+    // The page callback that will read this call's answer, when the answer can
+    // carry deliveries to the calling page's own listeners.
+    std::optional<uint32_t> carrier_callback;
     std::span<const acl::CommandGrant> grants;
     const Services& services;
     Resolver resolver;

@@ -14,6 +14,9 @@ inline constexpr std::string_view error_header = "Pelmora-Error";
 inline constexpr std::string_view invoke_key_header = "Pelmora-Invoke-Key";
 inline constexpr std::string_view response_header = "Pelmora-Response";
 inline constexpr std::string_view channel_id_header = "Pelmora-Channel-Id";
+// On an answer that carries deliveries to the calling page's listeners: its
+// body is then `[answer, event, payload, "listener id runs", sequence, [after]]`.
+inline constexpr std::string_view delivery_header = "Pelmora-Delivery";
 
 // The invocation-key member of a post-message call.
 inline constexpr std::string_view invoke_key_field = "invokeKey";

@@ -61,6 +61,8 @@ void Registry::route(AdmittedCall call)
         .headers = std::move(call.request.headers),
         .webview_label = std::move(call.caller.webview_label),
         .window_label = std::move(call.caller.window_label),
+        .carrier_callback
+        = call.request.answer_carries_deliveries ? std::optional(call.request.callback) : std::nullopt,
         .grants = call.grants,
         .services = services_,
         .resolver = std::move(call.resolver),

@@ -30,11 +30,21 @@ using bridge::RunsOn;
 
 using Outcome = std::expected<json::Value, std::string>;
 
+// For a body that writes its answer itself (the text, and what travels with it).
+using ReplyOutcome = std::expected<bridge::CallReply, std::string>;
+
 inline void answer(Invocation& call, Outcome outcome)
 {
     if (!outcome)
         return std::move(call.resolver).reject(std::move(outcome.error()));
     std::move(call.resolver).resolve(*outcome);
+}
+
+inline void answer(Invocation& call, ReplyOutcome outcome)
+{
+    if (!outcome)
+        return std::move(call.resolver).reject(std::move(outcome.error()));
+    std::move(call.resolver).answer(std::move(*outcome));
 }
 
 // A required named argument: missing fails.
@@ -95,7 +105,8 @@ std::optional<std::string> read_args(const Invocation& call, const std::tuple<Pa
     return failure;
 }
 
-// `body` is called as `Outcome body(const Invocation&, Params::Value...)`.
+// `body` is called as `Outcome body(const Invocation&, Params::Value...)`, or
+// returns a ReplyOutcome.
 template<typename Body, typename... Params>
 Command answering(std::string_view name, RunsOn runs_on, Body body, Params... params)
 {
@@ -104,10 +115,11 @@ Command answering(std::string_view name, RunsOn runs_on, Body body, Params... pa
             std::tuple<std::optional<typename Params::Value>...> values;
             if (auto failure = read_args(call, params, values))
                 return std::move(call.resolver).reject(std::move(*failure));
-            answer(call,
-                std::apply([&](auto&... value)
-                               -> Outcome { return body(std::as_const(call), std::move(*value)...); },
-                    values));
+            auto run = [&](auto&... value) { return body(std::as_const(call), std::move(*value)...); };
+            if constexpr (std::is_same_v<decltype(std::apply(run, values)), ReplyOutcome>)
+                answer(call, std::apply(run, values));
+            else
+                answer(call, Outcome(std::apply(run, values)));
         } };
 }
 

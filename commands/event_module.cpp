@@ -40,9 +40,12 @@ Outcome unlisten(const Invocation& call, bridge::EventName event, uint32_t id)
 }
 
 // Evaluates one script in each web view that listens, calls the host's
-// listeners, then answers.
-Outcome deliver(const Invocation& call, const bridge::EventName& event, const bridge::EventFilter& filter,
-    const std::optional<json::Value>& payload)
+// listeners, then answers. Where the answer can carry them, the deliveries to
+// the emitting page's own listeners go with it: a script of their own would
+// reach the page as a second message, which the engine runs before the answer
+// and which delays the answer by about as much as a whole small call.
+ReplyOutcome deliver(const Invocation& call, const bridge::EventName& event,
+    const bridge::EventFilter& filter, const std::optional<json::Value>& payload)
 {
     std::string payload_json = "null";
     if (payload) {
@@ -51,16 +54,19 @@ Outcome deliver(const Invocation& call, const bridge::EventName& event, const br
             return std::unexpected(std::move(text.error()));
         payload_json = std::move(*text);
     }
-    call.services.events().deliver(event.value, payload_json, filter);
-    return nullptr;
+    std::optional<bridge::Events::Carrier> carrier;
+    if (call.carrier_callback)
+        carrier = bridge::Events::Carrier { call.webview_label, *call.carrier_callback };
+    auto carried = call.services.events().deliver(event.value, payload_json, filter, carrier);
+    return bridge::reply::Json { "null", std::move(carried) };
 }
 
-Outcome emit(const Invocation& call, bridge::EventName event, std::optional<json::Value> payload)
+ReplyOutcome emit(const Invocation& call, bridge::EventName event, std::optional<json::Value> payload)
 {
     return deliver(call, event, bridge::EventFilter::everyone(), payload);
 }
 
-Outcome emit_to(const Invocation& call, bridge::TargetDescriptor target, bridge::EventName event,
+ReplyOutcome emit_to(const Invocation& call, bridge::TargetDescriptor target, bridge::EventName event,
     std::optional<json::Value> payload)
 {
     return deliver(call, event, bridge::EventFilter::to(target), payload);

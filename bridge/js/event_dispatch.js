@@ -1,4 +1,5 @@
-// Hands one event to the listeners the host names, through their page callbacks.
+// Hands one event to the listeners the host names, through their page callbacks,
+// at once or in its place among this page's deliveries.
 // Every listener receives the same object; only its `id` changes between calls.
 //
 // The host names the ids as runs, "5000-5999,6010": a fresh script with a
@@ -32,7 +33,7 @@
     }
     return ids;
   }
-  function dispatch(eventData, ids) {
+  function callListeners(eventData, ids) {
     const table = window.__internal_unstable_listeners_object_id__;
     const listeners = (table && table[eventData.event]) || [];
     for (const id of typeof ids === "string" ? idsOf(ids) : ids) {
@@ -41,6 +42,70 @@
         eventData.id = id;
         bridge.runCallback(listener.handlerId, eventData);
       }
+    }
+  }
+  // Deliveries that wait for their turn. An emit's deliveries to the emitting
+  // page come with its answer, which the page reads only after the engine has
+  // handed it over, possibly after later deliveries have arrived as scripts.
+  // So once the host has sent this page such a delivery, it numbers every
+  // delivery to it and names the callbacks of the answers that carried earlier
+  // ones; a delivery runs when none of those is still registered (their
+  // deliveries have run, or their calls were answered another way), and held
+  // ones run in the host's order.
+  const held = [];
+  const schedule = setTimeout;
+  const recheckMs = 50;
+  let recheck = null;
+  const isWaiting = (entry) => entry.after.some((id) => bridge.callbacks.has(id));
+
+  function runHeld() {
+    while (held.length > 0 && !isWaiting(held[0])) {
+      const entry = held.shift();
+      try {
+        entry.run();
+      } catch (error) {
+        // Reported as uncaught, as a listener's exception is; the deliveries
+        // behind it still run.
+        schedule(() => {
+          throw error;
+        });
+      }
+    }
+    // A call whose carried answer never arrived (the scheme failed and the
+    // call went again as a message) is answered without a delivery here.
+    if (held.length > 0 && recheck === null) {
+      recheck = schedule(() => {
+        recheck = null;
+        runHeld();
+      }, recheckMs);
+    }
+  }
+
+  function deliverInOrder(sequence, after, run) {
+    let at = held.length;
+    while (at > 0 && held[at - 1].sequence > sequence) {
+      at--;
+    }
+    held.splice(at, 0, { sequence, after, run });
+    runHeld();
+  }
+
+  // With a place (`sequence`, `after`), the delivery waits for its turn; `then`
+  // runs after the listeners, whatever they throw (a carried delivery's answer).
+  function dispatch(eventData, ids, sequence, after, then) {
+    const run = () => {
+      try {
+        callListeners(eventData, ids);
+      } finally {
+        if (then) {
+          then();
+        }
+      }
+    };
+    if (sequence === undefined) {
+      run();
+    } else {
+      deliverInOrder(sequence, after, run);
     }
   }
   Object.defineProperty(window, "__internal_unstable_listeners_function_id__", { value: dispatch });

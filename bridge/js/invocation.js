@@ -150,9 +150,11 @@
   async function sendOverScheme(call, request) {
     let id;
     let data;
+    let carried;
     try {
       const response = await fetchRequest(request.url, request.init);
       id = response.headers.get("Pelmora-Response") === "ok" ? call.callback : call.error;
+      carried = response.headers.get("Pelmora-Delivery") !== null;
       const type = mediaType(response.headers.get("Content-Type"));
       if (type === "application/json") {
         data = await response.json();
@@ -170,7 +172,24 @@
       sendOverChannel(call);
       return;
     }
-    bridge.runCallback(id, data);
+    if (carried) {
+      runCarried(id, data);
+    } else {
+      bridge.runCallback(id, data);
+    }
+  }
+
+  // An answer that carries deliveries to this page's listeners:
+  // [answer, event, payload, listener id runs, sequence, after]. The listeners
+  // run first, in the delivery's turn, then the answer.
+  function runCarried(id, carried) {
+    const dispatch = window.__internal_unstable_listeners_function_id__;
+    const answer = () => bridge.runCallback(id, carried[0]);
+    if (dispatch) {
+      dispatch({ event: carried[1], payload: carried[2] }, carried[3], carried[4], carried[5], answer);
+    } else {
+      answer();
+    }
   }
 
   // The message text is put together piece by piece so that the key joins it

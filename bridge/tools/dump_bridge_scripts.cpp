@@ -2,11 +2,12 @@
 // (tests/js) run exactly the text that reaches a web view.
 //
 // Reads a JSON array of requests on standard input and writes a JSON array with
-// one result per request. Requests (all members required):
+// one result per request. Requests (members required unless said):
 //   {"kind":"init","os":"linux","key":"...","window":"main","webview":"main"} -> [entry, ...]
 //   {"kind":"pieces", ...same values...} -> [{"name","role","text"}, ...]
 //   {"kind":"listen","event":"e","listenerId":1,"target":{...},"handlerId":2} -> script
 //   {"kind":"emit","event":"e","payload":<json>,"ids":[1,2]} -> script
+//     (optionally "sequence":7,"after":[callback ids]: a delivery in its place)
 //   {"kind":"reply","id":1,"json":"<json text>"} / {"kind":"reply","id":1,"bytes":[1,2]} -> script
 //   {"kind":"channel_message","callbackId":1,"index":0,"json":"<json text>"} -> script
 //   {"kind":"channel_bytes","callbackId":1,"index":0,"bytes":[1,2]} -> script
@@ -68,7 +69,11 @@ ordered_json answer(const ordered_json& request)
             request.at("handlerId").get<std::uint32_t>());
     if (kind == "emit") {
         auto ids = request.at("ids").get<std::vector<std::uint32_t>>();
-        return emit_script(request.at("event").get<std::string>(), request.at("payload").dump(), ids);
+        std::optional<DeliveryOrder> order;
+        if (request.contains("sequence"))
+            order = DeliveryOrder { request.at("sequence").get<std::uint64_t>(),
+                request.value("after", std::vector<std::uint32_t> {}) };
+        return emit_script(request.at("event").get<std::string>(), request.at("payload").dump(), ids, order);
     }
     if (kind == "reply") {
         auto id = request.at("id").get<std::uint32_t>();

@@ -33,16 +33,19 @@ test("a page listening to its window's close requests keeps the window open",
 
 test("emit_to AnyLabel main reaches the Window and the Webview listeners", { skip: skipReason() }, async (t) => {
   const session = await start(t, `
+    let heard = 0;
     const ids = [
-      await listen("greeting", { kind: "Window", label: "main" }, (message) => report("window", message)),
-      await listen("greeting", { kind: "Webview", label: "main" }, (message) => report("webview", message)),
+      await listen("greeting", { kind: "Window", label: "main" }, (message) => (heard++, report("window", message))),
+      await listen("greeting", { kind: "Webview", label: "main" }, (message) => (heard++, report("webview", message))),
       await listen("greeting", { kind: "App" }, (message) => report("app", message)),
     ];
     report("listening", ids);
-    report("emitted", await invoke("plugin:event|emit_to",
-      { target: { kind: "AnyLabel", label: "main" }, event: "greeting", payload: { from: "page" } }));`);
+    const answer = await invoke("plugin:event|emit_to",
+      { target: { kind: "AnyLabel", label: "main" }, event: "greeting", payload: { from: "page" } });
+    report("emitted", { answer, heard });`);
   const [windowId, webviewId] = await session.report("listening");
-  assert.equal(await session.report("emitted"), null);
+  // The emitting page's own listeners come with the answer, and run before it.
+  assert.deepEqual(await session.report("emitted"), { answer: null, heard: 2 });
   assert.deepEqual(await session.report("window"), { event: "greeting", payload: { from: "page" }, id: windowId });
   assert.deepEqual(await session.report("webview"), { event: "greeting", payload: { from: "page" }, id: webviewId });
   await sleep(300);

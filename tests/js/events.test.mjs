@@ -2,7 +2,7 @@
 // function and the event support object.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { createPage } from "./support/page.mjs";
+import { createPage, settleFully } from "./support/page.mjs";
 import { initScripts, request, skipReason } from "./support/bridge_scripts.mjs";
 
 function injectedPage() {
@@ -116,4 +116,70 @@ test("unregisterListener drops the listener's callback; later deliveries only wa
 test("unregisterListener works before any listener table exists", { skip: skipReason }, () => {
   const page = injectedPage();
   assert.doesNotThrow(() => page.window.__PELMORA_EVENT_INTERNALS__.unregisterListener("x", 1));
+});
+
+// An answer over the scheme that carries deliveries to this page's listeners.
+function carrying(answer, event, payload, runs, sequence, after) {
+  return {
+    headers: { "Pelmora-Response": "ok", "Pelmora-Delivery": "1", "Content-Type": "application/json" },
+    body: JSON.stringify([answer, event, payload, runs, sequence, after]),
+  };
+}
+
+// Callback 7 is the listener's; `ids` are the calls' callbacks.
+function listeningPage(ids) {
+  const page = createPage({ ids: [7, ...ids] });
+  page.inject(initScripts());
+  const heard = [];
+  const handler = page.bridge.transformCallback((message) => heard.push(message.payload));
+  page.run(request([listen("e", 5, { kind: "Any" }, handler)])[0]);
+  return { page, heard };
+}
+
+test("an answer that carries deliveries runs the page's listeners, then settles the call", { skip: skipReason }, async () => {
+  const { page, heard } = listeningPage([11, 12]);
+  const emitted = page.bridge.invoke("plugin:event|emit", { event: "e", payload: { n: 1 } });
+  emitted.then(() => heard.push("answered"));
+  await settleFully();
+  page.respond(carrying(null, "e", { n: 1 }, "5", 0, []));
+  assert.equal(await emitted, null);
+  assert.deepEqual(JSON.parse(JSON.stringify(heard)), [{ n: 1 }, "answered"]);
+  assert.equal(page.bridge.callbacks.has(11), false);
+});
+
+test("deliveries wait for the carried answers they name and run in the host's order", { skip: skipReason }, async () => {
+  const { page, heard } = listeningPage([11, 12, 21, 22]);
+  const first = page.bridge.invoke("plugin:event|emit", { event: "e", payload: "first" });
+  const second = page.bridge.invoke("plugin:event|emit", { event: "e", payload: "second" });
+  await settleFully();
+  const [third, elsewhere] = request([
+    { kind: "emit", event: "e", payload: "third", ids: [5], sequence: 2, after: [11, 21] },
+    // Callbacks that this document does not hold (another document's calls) hold nothing back.
+    { kind: "emit", event: "e", payload: "at once", ids: [5], sequence: 3, after: [999] },
+  ]);
+  page.run(third);
+  // The engine hands the later answer over first.
+  page.respond(carrying(null, "e", "second", "5", 1, [11]), 1);
+  await settleFully();
+  assert.deepEqual(heard, []);
+  page.respond(carrying(null, "e", "first", "5", 0, []), 0);
+  await Promise.all([first, second]);
+  assert.deepEqual(heard, ["first", "second", "third"]);
+  page.run(elsewhere);
+  assert.deepEqual(heard, ["first", "second", "third", "at once"]);
+});
+
+test("a held delivery runs once its call is answered another way", { skip: skipReason }, async () => {
+  const { page, heard } = listeningPage([31, 32]);
+  const emitted = page.bridge.invoke("plugin:event|emit", { event: "e", payload: "mine" });
+  await settleFully();
+  page.run(request([{ kind: "emit", event: "e", payload: "later", ids: [5], sequence: 1, after: [31] }])[0]);
+  // The scheme fails; the call goes again as a message, answered by evaluation.
+  page.failFetch();
+  await settleFully();
+  assert.deepEqual(heard, []);
+  page.bridge.runCallback(31, null);
+  assert.equal(await emitted, null);
+  await new Promise((resolve) => setTimeout(resolve, 120));
+  assert.deepEqual(heard, ["later"]);
 });

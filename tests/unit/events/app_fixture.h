@@ -24,12 +24,27 @@ inline constexpr std::string_view test_key = "0123456789abcdefghij";
 struct Answer {
     bool ok { false };
     std::string body; // JSON text
+    // Whether it carries deliveries to the calling page's listeners.
+    bool carrying { false };
     bool operator==(const Answer&) const = default;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Answer& answer)
 {
-    return out << (answer.ok ? "ok " : "error ") << answer.body;
+    return out << (answer.ok ? "ok " : "error ") << (answer.carrying ? "carrying " : "") << answer.body;
+}
+
+// [answer, event, payload, "listener id runs", sequence, [after]]
+inline Answer carrying(std::string body)
+{
+    return { true, std::move(body), true };
+}
+
+// The listener ids (as runs) that an answer carries deliveries to; none when
+// it carries nothing.
+inline std::string carried_ids(const Answer& answer)
+{
+    return answer.carrying ? json::Value::parse(answer.body).at(3).get<std::string>() : "";
 }
 
 inline Answer ok(std::string body)
@@ -109,10 +124,13 @@ protected:
         if (!response)
             return error("(no answer)");
         std::string status;
-        for (const auto& [name, value] : response->headers)
+        bool carrying = false;
+        for (const auto& [name, value] : response->headers) {
             if (name == "Pelmora-Response")
                 status = value;
-        return { status == "ok", std::string(response->body.begin(), response->body.end()) };
+            carrying = carrying || name == "Pelmora-Delivery";
+        }
+        return { status == "ok", std::string(response->body.begin(), response->body.end()), carrying };
     }
 
     // The scripts a web view was given after the first `skip`.

@@ -5,8 +5,8 @@
 
 #include "base/task_pool.h"
 #include "bridge/event_scripts.h"
-#include "commands/event_module.h"
 #include "bridge/registry.h"
+#include "commands/event_module.h"
 
 #include <future>
 
@@ -96,19 +96,20 @@ TEST_F(EventModule, EmitReachesEveryListenerWithOneScriptPerWebView)
     size_t main_seen = main->evaluated_scripts().size();
     size_t side_seen = side->evaluated_scripts().size();
 
-    // The payload left out arrives as null.
-    EXPECT_EQ(call("plugin:event|emit", { { "event", "ping" } }), ok("null"));
-    EXPECT_EQ(call("plugin:event|emit", { { "event", "ping" }, { "payload", { { "n", 1 } } } }), ok("null"));
-    EXPECT_EQ(scripts_of(main, main_seen),
-        (std::vector<std::string> {
-            emit_script("ping", "null", { 0, 1, 2 }), emit_script("ping", R"({"n":1})", { 0, 1, 2 }) }));
+    // The payload left out arrives as null. The emitting page's own listeners
+    // are delivered with the answer (its callback is 1); no script for them.
+    EXPECT_EQ(
+        call("plugin:event|emit", { { "event", "ping" } }), carrying(R"([null,"ping",null,"0-2",0,[]])"));
+    EXPECT_EQ(call("plugin:event|emit", { { "event", "ping" }, { "payload", { { "n", 1 } } } }),
+        carrying(R"([null,"ping",{"n":1},"0-2",1,[1]])"));
+    EXPECT_EQ(scripts_of(main, main_seen), std::vector<std::string> {});
     EXPECT_EQ(scripts_of(side, side_seen),
         (std::vector<std::string> {
             emit_script("ping", "null", { 3 }), emit_script("ping", R"({"n":1})", { 3 }) }));
 
     // An event nobody listens to evaluates nothing.
     EXPECT_EQ(call("plugin:event|emit", { { "event", "nobody" }, { "payload", "x" } }), ok("null"));
-    EXPECT_EQ(main->evaluated_scripts().size(), main_seen + 2);
+    EXPECT_EQ(main->evaluated_scripts().size(), main_seen);
 }
 
 TEST_F(EventModule, EmitToDeliversThroughTheFilterOfItsTarget)
@@ -138,13 +139,15 @@ TEST_F(EventModule, EmitToDeliversThroughTheFilterOfItsTarget)
         size_t main_seen = main->evaluated_scripts().size();
         size_t side_seen = side->evaluated_scripts().size();
         json::Value body = { { "target", bridge::to_json(c.target) }, { "event", "e" }, { "payload", true } };
-        EXPECT_EQ(call("plugin:event|emit_to", body), ok("null")) << body.dump();
-        auto expected = [](const std::vector<uint32_t>& ids) {
-            return ids.empty() ? std::vector<std::string> {}
-                               : std::vector<std::string> { emit_script("e", "true", ids) };
-        };
-        EXPECT_EQ(scripts_of(main, main_seen), expected(c.main_ids)) << body.dump();
-        EXPECT_EQ(scripts_of(side, side_seen), expected(c.side_ids)) << body.dump();
+        Answer answer = call("plugin:event|emit_to", body);
+        EXPECT_TRUE(answer.ok) << body.dump();
+        // The emitting page's (main's) listeners through the answer, the others by script.
+        EXPECT_EQ(carried_ids(answer), bridge::listener_id_runs(c.main_ids)) << body.dump();
+        EXPECT_EQ(scripts_of(main, main_seen), std::vector<std::string> {}) << body.dump();
+        EXPECT_EQ(scripts_of(side, side_seen),
+            c.side_ids.empty() ? std::vector<std::string> {}
+                               : std::vector<std::string> { emit_script("e", "true", c.side_ids) })
+            << body.dump();
     }
 }
 
@@ -159,11 +162,41 @@ TEST_F(EventModule, UnlistenRemovesTheRecordWhereverItIs)
     EXPECT_EQ(call("plugin:event|unlisten", { { "event", "e" }, { "eventId", 1 } }), ok("null"));
 
     size_t side_seen = side->evaluated_scripts().size();
-    call("plugin:event|emit", { { "event", "e" } });
+    EXPECT_EQ(carried_ids(call("plugin:event|emit", { { "event", "e" } })), "0");
     EXPECT_EQ(scripts_of(side, side_seen), std::vector<std::string> {});
-    EXPECT_EQ(main->evaluated_scripts().back(), emit_script("e", "null", { 0 }));
     // Ids are not reused.
     EXPECT_EQ(call("plugin:event|listen", listen_body("e", TargetDescriptor::any())), ok("2"));
+}
+
+TEST_F(EventModule, OnceAPageWasSentACarriedDeliveryEveryDeliveryToItNamesItsPlace)
+{
+    call("plugin:event|listen", listen_body("e", TargetDescriptor::any()));
+    record_listener(side, "e", TargetDescriptor::any());
+    size_t main_seen = main->evaluated_scripts().size();
+
+    // Before any carried delivery, a delivery by script has no place.
+    ASSERT_TRUE(events().emit("e", 1));
+    EXPECT_EQ(scripts_of(main, main_seen), std::vector<std::string> { emit_script("e", "1", { 0 }) });
+
+    // Then each one takes the next number and names the carried answers before
+    // it by their callbacks: main's calls use callback 1. Side, never sent a
+    // carried delivery, keeps plain scripts.
+    EXPECT_EQ(call("plugin:event|emit", { { "event", "e" }, { "payload", 2 } }),
+        carrying(R"([null,"e",2,"0",0,[]])"));
+    size_t side_seen = side->evaluated_scripts().size();
+    ASSERT_TRUE(events().emit("e", 3));
+    EXPECT_EQ(main->evaluated_scripts().back(),
+        bridge::emit_script("e", "3", std::vector<uint32_t> { 0 }, bridge::DeliveryOrder { 1, { 1 } }));
+    EXPECT_EQ(scripts_of(side, side_seen), std::vector<std::string> { emit_script("e", "3", { 1 }) });
+    EXPECT_EQ(call("plugin:event|emit", { { "event", "e" }, { "payload", 4 } }),
+        carrying(R"([null,"e",4,"0",2,[1]])"));
+
+    // Only the latest carried answers are named.
+    for (int i = 0; i < 40; ++i)
+        call("plugin:event|emit", { { "event", "e" } });
+    auto last = json::Value::parse(call("plugin:event|emit", { { "event", "e" } }).body);
+    EXPECT_EQ(last.at(4), 43);
+    EXPECT_EQ(last.at(5).size(), bridge::Events::remembered_carriers);
 }
 
 TEST_F(EventModule, HostListenersAreReachedByPageEmissions)
