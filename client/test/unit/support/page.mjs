@@ -68,7 +68,7 @@ class FakeHost {
     run(script("emit.js", {
       event: JSON.stringify(event),
       payload: JSON.stringify(payload),
-      ids: JSON.stringify(ids),
+      listeners: JSON.stringify(ids),
     }));
   }
 
