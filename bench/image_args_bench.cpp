@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bridge/arguments.h"
+#include "bridge/byte_array_text.h"
 #include "bridge/json_text.h"
 #include "bridge/scheme_request.h"
 

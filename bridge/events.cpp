@@ -58,12 +58,17 @@ std::optional<CarriedDelivery> Events::deliver(std::string_view event, std::stri
     return carried;
 }
 
+DeliveryOrder Events::next_order(const std::deque<uint32_t>& carriers)
+{
+    return DeliveryOrder { next_sequence_++, { carriers.begin(), carriers.end() } };
+}
+
 std::optional<DeliveryOrder> Events::order_for(std::string_view webview_label)
 {
     auto carriers = carriers_.find(webview_label);
     if (carriers == carriers_.end())
         return std::nullopt;
-    return DeliveryOrder { next_sequence_++, { carriers->second.begin(), carriers->second.end() } };
+    return next_order(carriers->second);
 }
 
 DeliveryOrder Events::carried_order(std::string_view webview_label, uint32_t callback)
@@ -71,7 +76,7 @@ DeliveryOrder Events::carried_order(std::string_view webview_label, uint32_t cal
     auto carriers = carriers_.find(webview_label);
     if (carriers == carriers_.end())
         carriers = carriers_.emplace(std::string(webview_label), std::deque<uint32_t> {}).first;
-    DeliveryOrder order { next_sequence_++, { carriers->second.begin(), carriers->second.end() } };
+    DeliveryOrder order = next_order(carriers->second);
     carriers->second.push_back(callback);
     if (carriers->second.size() > remembered_carriers)
         carriers->second.pop_front();

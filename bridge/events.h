@@ -21,7 +21,6 @@
 #include "base/json_reader.h"
 #include "bridge/call.h"
 #include "bridge/event_filter.h"
-#include "bridge/event_scripts.h"
 #include "bridge/event_target.h"
 #include "bridge/listener_table.h"
 #include "platform/shell.h"
@@ -92,6 +91,7 @@ private:
     };
 
     void deliver_to_host(std::string_view event, std::string_view payload_json, const EventFilter& filter);
+    DeliveryOrder next_order(const std::deque<uint32_t>& carriers);
     // The order of a delivery by script: none until the web view has been sent
     // a carried one.
     std::optional<DeliveryOrder> order_for(std::string_view webview_label);

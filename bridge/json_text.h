@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/json_reader.h"
-#include "bridge/byte_array_text.h"
 
 namespace pelmora::bridge {
 

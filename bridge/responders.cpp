@@ -1,5 +1,6 @@
 #include "bridge/responders.h"
 
+#include "bridge/byte_array_text.h"
 #include "bridge/event_scripts.h"
 #include "bridge/json_text.h"
 #include "bridge/scheme_response.h"

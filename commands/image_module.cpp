@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/try.h"
+#include "bridge/byte_array_text.h"
 #include "bridge/json_text.h"
 #include "bridge/services.h"
 #include "commands/answering.h"

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "bridge/arguments.h"
+#include "bridge/byte_array_text.h"
 #include "bridge/json_text.h"
 #include "bridge/post_message.h"
 #include "bridge/protocol.h"
