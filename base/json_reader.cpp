@@ -267,7 +267,13 @@ std::expected<std::string, std::string> Read<std::string>::from(const Value& v)
 {
     if (!v.is_string())
         return std::unexpected(invalid_type(v, "a string"));
-    return v.get<std::string>();
+    // Every string the host reads ends up in a C interface (a title, a label, a
+    // path, a menu text), which would silently cut it at a NUL. Values passed
+    // on unread (event payloads, channel messages) are never read as strings.
+    const auto& text = v.get_ref<const std::string&>();
+    if (text.find('\0') != std::string::npos)
+        return std::unexpected(invalid_value(v, "a string without NUL characters"));
+    return text;
 }
 
 std::expected<double, std::string> Read<double>::from(const Value& v)

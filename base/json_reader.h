@@ -101,6 +101,7 @@ template<typename T> std::expected<void, std::string> read_into(const Value& v, 
 template<> struct Read<bool> {
     static std::expected<bool, std::string> from(const Value&);
 };
+// Refuses a string that holds a NUL character: see the reader.
 template<> struct Read<std::string> {
     static std::expected<std::string, std::string> from(const Value&);
 };
