@@ -40,7 +40,19 @@
       const listener = listeners[id];
       if (listener) {
         eventData.id = id;
-        bridge.runCallback(listener.handlerId, eventData);
+        // As with the platform's EventTarget: a listener's exception is
+        // reported as uncaught and stops none of the listeners after it.
+        try {
+          bridge.runCallback(listener.handlerId, eventData);
+        } catch (error) {
+          if (typeof reportError === "function") {
+            reportError(error);
+          } else {
+            setTimeout(() => {
+              throw error;
+            });
+          }
+        }
       }
     }
   }

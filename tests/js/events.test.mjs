@@ -56,6 +56,60 @@ test("two listeners of one event receive the same object, each seeing its own id
   );
 });
 
+// Each case installs how the page reports an uncaught error and returns the
+// errors reported so far.
+const reporting = [
+  {
+    name: "reported through reportError",
+    install(page) {
+      const reported = [];
+      page.window.reportError = (error) => reported.push(error);
+      return () => reported;
+    },
+  },
+  {
+    name: "rethrown from a fresh task where the engine has no reportError",
+    install(page) {
+      const tasks = [];
+      page.window.setTimeout = (task) => tasks.push(task);
+      return () =>
+        tasks.map((task) => {
+          try {
+            task();
+          } catch (error) {
+            return error;
+          }
+          return "the task did not throw";
+        });
+    },
+  },
+];
+
+for (const { name, install } of reporting) {
+  test(`a throwing listener stops none of the others: ${name}`, { skip: skipReason }, () => {
+    const page = injectedPage();
+    const reportedErrors = install(page);
+    const calls = [];
+    const failure = new Error("listener failed");
+    const throwing = page.bridge.transformCallback(() => {
+      calls.push("throwing");
+      throw failure;
+    });
+    const after = page.bridge.transformCallback((message) => calls.push(`after ${message.id}`));
+    request([
+      listen("e", 1, { kind: "Any" }, throwing),
+      listen("e", 2, { kind: "Any" }, after),
+      listen("e", 3, { kind: "Any" }, throwing),
+      listen("e", 4, { kind: "Any" }, after),
+    ]).forEach((script) => page.run(script));
+
+    const [emit] = request([{ kind: "emit", event: "e", payload: null, ids: [1, 2, 3, 4] }]);
+    assert.doesNotThrow(() => page.run(emit));
+    assert.deepEqual(calls, ["throwing", "after 2", "throwing", "after 4"]);
+    assert.deepEqual(reportedErrors(), [failure, failure]);
+  });
+}
+
 test("the listen script builds the listener table without prototypes", { skip: skipReason }, () => {
   const page = injectedPage();
   const event = "it's \\ odd\u2028";
