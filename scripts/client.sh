@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The page-side library @pelmora/client (client/) and the pages built on it.
 #
-#   scripts/client.sh test   install, build, type checks, unit tests, and the
-#                            end-to-end page built from the packed package
+#   scripts/client.sh test   install, build, type checks, doc comments, the API
+#                            report, unit tests, and the end-to-end page built
+#                            from the packed package (within its size budget)
 #   scripts/client.sh demo   install, build and bundle the demo hosted app
 #   scripts/client.sh docs   the API reference, into client/docs/api/
 #
@@ -37,8 +38,25 @@ demo() {
     --outfile=examples/demo/demo.js
 }
 
+# The whole package, bundled and minified as a page would ship it, gzipped.
+size_budget=6000
+
+# The public surface against client/api/client.api.md, which `npm run api`
+# rewrites: a change to the API shows as a diff of that file.
+api_check() {
+  if ! (cd client && "$PWD/node_modules/.bin/api-extractor" run >build-api.log 2>&1); then
+    cat client/build-api.log >&2
+    rm -f client/build-api.log
+    echo "client: the public API differs from client/api/client.api.md (npm run api updates it)" >&2
+    return 1
+  fi
+  rm -f client/build-api.log
+}
+
 # What a web developer does with the packed tarball: install it, type-check a
-# page that imports its entries, bundle it. The end-to-end test loads that page.
+# page that imports its entries (with the exports map, and with the older
+# module resolution through typesVersions), bundle it. The end-to-end test
+# loads that page.
 packed_page() {
   local out=client/build consumer=client/build/consumer
   rm -rf "$out"
@@ -48,11 +66,19 @@ packed_page() {
   tarball=$(cd "$out" && ls pelmora-client-*.tgz)
   echo '{ "private": true }' >"$consumer/package.json"
   (cd "$consumer" && npm install --no-audit --no-fund --silent --prefer-offline "../$tarball")
-  cp tests/e2e/client_page/page.ts tests/e2e/client_page/tsconfig.json "$consumer/"
+  cp tests/e2e/client_page/page.ts tests/e2e/client_page/tsconfig*.json "$consumer/"
   "$bin/tsc" -p "$consumer/tsconfig.json"
+  "$bin/tsc" -p "$consumer/tsconfig.node10.json"
   "$bin/esbuild" "$consumer/page.ts" --bundle --format=iife --target=es2022 --log-level=warning \
     --outfile="$out/e2e-page.js"
-  echo "client: packed $tarball, $(stat -c %s "$out/$tarball") bytes" >&2
+  local whole
+  whole=$("$bin/esbuild" "$consumer/node_modules/@pelmora/client/dist/index.js" --bundle --minify --format=esm \
+    --log-level=warning | gzip -9 | wc -c)
+  echo "client: packed $tarball, $(stat -c %s "$out/$tarball") bytes; the whole library $whole bytes gzipped" >&2
+  if [ "$whole" -gt "$size_budget" ]; then
+    echo "client: the whole library is $whole bytes gzipped, over its budget of $size_budget" >&2
+    return 1
+  fi
 }
 
 case "${1:-test}" in
@@ -61,6 +87,8 @@ case "${1:-test}" in
     build
     link_examples
     "$bin/tsc" -p examples/tsconfig.json
+    (cd client && npm run --silent docs:check)
+    api_check
     (cd client && node --test test/unit/)
     packed_page
     demo

@@ -5,6 +5,7 @@
  */
 export { isPelmora, invoke, type InvokeArgs, type InvokeOptions } from "./core/invoke.js";
 export { PelmoraError, NotInPelmoraError } from "./core/errors.js";
+export type { PelmoraErrorCode } from "./core/error_codes.js";
 export { Channel } from "./core/channel.js";
 export { Resource } from "./core/resource.js";
 export {

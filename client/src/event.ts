@@ -19,11 +19,11 @@
  */
 import { invoke } from "./core/invoke.js";
 import type { HostEventPayloads } from "./event/host_events.js";
-import { listenFor, type EventHandler, type UnlistenFn } from "./event/listen.js";
+import { listenFor, type EventHandler, type EventMessage, type SignalOptions, type UnlistenFn } from "./event/listen.js";
 import { Targets, type TargetDescriptor } from "./event/targets.js";
 
 export { Targets, type TargetDescriptor } from "./event/targets.js";
-export type { EventMessage, EventHandler, UnlistenFn } from "./event/listen.js";
+export type { EventMessage, EventHandler, UnlistenFn, SignalOptions } from "./event/listen.js";
 export type { HostEventPayloads, DragPosition, ScaleChange } from "./event/host_events.js";
 
 /**
@@ -50,14 +50,28 @@ export type PayloadArgs<E extends string> = unknown extends PayloadOf<E>
     ? [payload?: PayloadOf<E>]
     : [payload: PayloadOf<E>];
 
-/** Options of {@link listen} and {@link once}. */
-export interface ListenOptions {
+/**
+ * The names a page may emit: any but the host's own, which start with
+ * `pelmora://` (a page emitting `pelmora://resize` would only mislead the
+ * other pages' listeners).
+ *
+ * @example
+ * ```ts
+ * await emit("chat:typing");        // fine
+ * await emit("pelmora://resize");   // does not type-check (and throws a TypeError)
+ * ```
+ */
+export type EmittableEvent<E extends string> = E extends `pelmora://${string}` ? never : E;
+
+/** Options of {@link listen}, {@link once} and {@link nextEvent}. */
+export interface ListenOptions extends SignalOptions {
   /** Whose events to hear; `Targets.any` (every emission of the name) when left out. */
   readonly target?: TargetDescriptor;
 }
 
 /**
- * Listens for `event` until the returned function is called.
+ * Listens for `event` until the returned function is called (or disposed, or
+ * `signal` aborts).
  *
  * @example
  * ```ts
@@ -69,33 +83,80 @@ export function listen<E extends string>(
   handler: EventHandler<PayloadOf<E>>,
   options?: ListenOptions,
 ): Promise<UnlistenFn> {
-  return listenFor(event, options?.target ?? Targets.any, handler, false);
+  return listenFor(event, options?.target ?? Targets.any, handler, false, options?.signal);
 }
 
-/** Listens for the next delivery of `event` only. */
+/**
+ * Listens for the next delivery of `event` only.
+ *
+ * @example
+ * ```ts
+ * await once("pelmora://focus", () => refresh());
+ * ```
+ */
 export function once<E extends string>(
   event: E,
   handler: EventHandler<PayloadOf<E>>,
   options?: ListenOptions,
 ): Promise<UnlistenFn> {
-  return listenFor(event, options?.target ?? Targets.any, handler, true);
+  return listenFor(event, options?.target ?? Targets.any, handler, true, options?.signal);
 }
 
-/** Emits `event` to every listener; resolves once the host has handed it to the pages. */
-export async function emit<E extends string>(event: E, ...payload: PayloadArgs<E>): Promise<void> {
-  await invoke("plugin:event|emit", payloadArgs({ event }, payload));
+/**
+ * The next delivery of `event` itself. Rejects with the signal's reason when
+ * `signal` aborts first, and the listener goes.
+ *
+ * @example
+ * ```ts
+ * const { payload } = await nextEvent("pelmora://resize", { signal: AbortSignal.timeout(5000) });
+ * ```
+ */
+export function nextEvent<E extends string>(event: E, options?: ListenOptions): Promise<EventMessage<PayloadOf<E>>> {
+  const signal = options?.signal;
+  return new Promise((resolve, reject) => {
+    const abort = () => reject(signal?.reason);
+    signal?.addEventListener("abort", abort, { once: true });
+    const settle = (message: EventMessage<PayloadOf<E>>) => {
+      signal?.removeEventListener("abort", abort);
+      resolve(message);
+    };
+    listenFor(event, options?.target ?? Targets.any, settle, true, signal).catch(reject);
+  });
+}
+
+/**
+ * Emits `event` to every listener; resolves once the host has handed it to the pages.
+ *
+ * @example
+ * ```ts
+ * await emit("chat:message", { text: "hello" });
+ * ```
+ */
+export async function emit<E extends string>(event: EmittableEvent<E>, ...payload: PayloadArgs<E>): Promise<void> {
+  await invoke("plugin:event|emit", payloadArgs({ event: emittable(event) }, payload));
 }
 
 /**
  * Emits `event` to the listeners that `target` names (a `Window` target
  * reaches listeners of that window and `AnyLabel` listeners of its label).
+ *
+ * @example
+ * ```ts
+ * await emitTo(Targets.window("main"), "chat:message", { text: "to main" });
+ * ```
  */
 export async function emitTo<E extends string>(
   target: TargetDescriptor,
-  event: E,
+  event: EmittableEvent<E>,
   ...payload: PayloadArgs<E>
 ): Promise<void> {
-  await invoke("plugin:event|emit_to", payloadArgs({ target, event }, payload));
+  await invoke("plugin:event|emit_to", payloadArgs({ target, event: emittable(event) }, payload));
+}
+
+// For callers without the types: the host's own names are refused here too.
+function emittable(event: string): string {
+  if (event.startsWith("pelmora://")) throw new TypeError(`"${event}" is the host's own event; pages cannot emit it`);
+  return event;
 }
 
 // A payload left out stays out of the arguments, and the host delivers null.

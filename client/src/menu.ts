@@ -20,6 +20,7 @@
  */
 export { MenuEntry } from "./menu/entry.js";
 export {
+  ItemHolder,
   Menu,
   Submenu,
   type MenuItemLike,
@@ -41,6 +42,7 @@ export {
 export type {
   ItemDescription,
   ItemDescriptionBase,
+  PlainItemDescription,
   CheckItemDescription,
   IconItemDescription,
   SubmenuDescription,

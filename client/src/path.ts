@@ -12,40 +12,72 @@ import { findBridge } from "./internal/bridge.js";
  * `Executable`, `Runtime` and `Templates` may be unknown ("unknown path").
  */
 export const BaseDirectory = {
+  /** The user's music directory. */
   Audio: 1,
+  /** The user's cache directory. */
   Cache: 2,
+  /** The user's configuration directory. */
   Config: 3,
+  /** The user's data directory. */
   Data: 4,
+  /** The user's local data directory (on Linux the same as `Data`). */
   LocalData: 5,
+  /** The user's documents. */
   Document: 6,
+  /** The user's downloads. */
   Download: 7,
+  /** The user's pictures. */
   Picture: 8,
+  /** The user's public (shared) directory. */
   Public: 9,
+  /** The user's videos. */
   Video: 10,
+  /** The client's own resources; paths under it never leave it. */
   Resource: 11,
+  /** The temporary directory. */
   Temp: 12,
+  /** The application's configuration directory. */
   AppConfig: 13,
+  /** The application's data directory. */
   AppData: 14,
+  /** The application's local data directory. */
   AppLocalData: 15,
+  /** The application's cache directory. */
   AppCache: 16,
+  /** The application's log directory. */
   AppLog: 17,
+  /** The user's desktop. */
   Desktop: 18,
+  /** The user's executables; unknown on macOS. */
   Executable: 19,
+  /** The user's fonts. */
   Font: 20,
+  /** The user's home directory. */
   Home: 21,
+  /** The user's runtime directory; unknown where the session has none, and on macOS. */
   Runtime: 22,
+  /** The user's templates; unknown on macOS. */
   Template: 23,
 } as const;
 
-/** One of the {@link BaseDirectory} numbers. */
+/** One of the `BaseDirectory` numbers. */
 export type BaseDirectory = (typeof BaseDirectory)[keyof typeof BaseDirectory];
 
 /**
  * A base directory, with `path` appended when given. `path` may not contain a
  * `..` component; an absolute `path` is the answer itself, except under
- * `Resource`, which it never leaves.
+ * `Resource`, which it never leaves. A number that is not one of
+ * `BaseDirectory` rejects with a `TypeError`.
+ *
+ * @example
+ * ```ts
+ * const database = await resolveDirectory(BaseDirectory.AppData, "db/main.sqlite");
+ * ```
  */
-export function resolveDirectory(directory: BaseDirectory, path?: string): Promise<string> {
+export async function resolveDirectory(directory: BaseDirectory, path?: string): Promise<string> {
+  if (!Object.values(BaseDirectory).includes(directory)) {
+    throw new TypeError(`${String(directory)} is not one of the BaseDirectory numbers`);
+  }
   return invoke("plugin:path|resolve_directory", path === undefined ? { directory } : { directory, path });
 }
 
@@ -79,6 +111,7 @@ export function basename(path: string, ext?: string): Promise<string> {
   return invoke("plugin:path|basename", ext === undefined ? { path } : { path, ext });
 }
 
+/** Whether `path` starts at the root (`/`). */
 export function isAbsolute(path: string): Promise<boolean> {
   return invoke("plugin:path|is_absolute", { path });
 }

@@ -23,4 +23,4 @@ export {
 } from "./window/queries.js";
 export type { PhysicalPosition, PhysicalSize, Monitor, Theme } from "./core/geometry.js";
 export type { ScaleChange, DragPosition } from "./event/host_events.js";
-export type { UnlistenFn, EventHandler, EventMessage } from "./event/listen.js";
+export type { UnlistenFn, EventHandler, EventMessage, SignalOptions } from "./event/listen.js";

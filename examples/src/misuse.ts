@@ -1,6 +1,7 @@
 // Misuse that must not compile: each line below is a mistake the library's
 // types catch. `tsc --noEmit` fails if any of them compiles.
-import { listen, emit, emitTo, Targets } from "@pelmora/client/event";
+import { listen, emit, emitTo, nextEvent, Targets } from "@pelmora/client/event";
+import { PelmoraError, type PelmoraErrorCode } from "@pelmora/client/core";
 import { getCurrentWindow } from "@pelmora/client/window";
 import { Menu, MenuItem, PredefinedMenuItem } from "@pelmora/client/menu";
 import { BaseDirectory, resolveDirectory } from "@pelmora/client/path";
@@ -45,4 +46,29 @@ export async function misuse(): Promise<void> {
   await Menu.create({ items: [{ text: "x", icon: "Printer" }] });
   // @ts-expect-error: images are made from pixels, not files
   await RgbaImage.create("/tmp/a.png");
+
+  // @ts-expect-error: the host's own events are not the page's to emit
+  await emit("pelmora://resize", { width: 1, height: 1 });
+  // @ts-expect-error: ... not even to one target
+  await emitTo(Targets.any, "pelmora://close-requested");
+  // @ts-expect-error: a window's listeners are typed by event name too
+  await win.listen("pelmora://resize", ({ payload }) => payload.x);
+  // @ts-expect-error: ... so a caller cannot claim another payload type
+  await win.once("misuse:count", ({ payload }: { payload: string }) => payload);
+  // @ts-expect-error: the awaited event carries its typed payload
+  (await nextEvent("pelmora://move")).payload.width;
+  // @ts-expect-error: entries come from the host, not from page code
+  new MenuItem(12345, "forged");
+  // @ts-expect-error: a check item is no submenu
+  await Menu.create({ items: [{ text: "x", checked: true, items: [] }] });
+  // @ts-expect-error: a predefined item's action is the system's
+  await Menu.create({ items: [{ item: "Copy", action: () => undefined }] });
+  // @ts-expect-error: a submenu does not act itself
+  await Menu.create({ items: [{ text: "x", items: [], action: () => undefined }] });
+  // @ts-expect-error: error codes are a closed set
+  const code: PelmoraErrorCode = "no-such-code";
+  // @ts-expect-error: a signal is an AbortSignal
+  await listen("x", () => undefined, { signal: true });
+  void code;
+  void PelmoraError;
 }

@@ -1,7 +1,9 @@
 // @pelmora/client in the real client: a page built from the packed package
 // (scripts/client.sh builds it into client/build/e2e-page.js) makes a call of
-// every entry, an event round trip, a refused call, and a window menu whose
-// items act through channels; the window's resize reaches its helper.
+// every entry, an event round trip, failures of every kind the host words, a
+// throwing listener among others, listeners ended by a signal and by `using`,
+// and a window menu whose items act through channels; the window's resize
+// reaches its helper and its typed listener.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
@@ -50,9 +52,27 @@ test("the library's page: a call of every entry, events, a refused call's messag
     assert.match(calls.closedAgain.message, /^The resource id \d+ is invalid\.$/);
     assert.deepEqual(calls.refused, {
       name: "PelmoraError",
+      code: "not-allowed",
       command: "plugin:window|set_title",
       message: "Command plugin:window|set_title not allowed by ACL",
     });
+    // The real client's failure messages, each read as its kind.
+    assert.deepEqual(calls.codes, {
+      refused: "not-allowed",
+      closedTwice: "invalid-resource",
+      noWindow: "not-found",
+      badEventName: "invalid-args",
+      badAccelerator: "invalid-args",
+      noParent: "invalid-args",
+      traversal: "invalid-args",
+      noTray: "unsupported",
+      noDecoding: "unsupported",
+    });
+    // Both throwing listeners (one the bridge's own, one the library's) were
+    // reported; the listener after them and the awaited event still heard it.
+    assert.deepEqual(calls.spill, { heard: [7], reported: ["bridge listener failed", "listener failed"], nextSpill: 7 });
+    assert.deepEqual(calls.ended, []);
+    assert.match(calls.aborted, /AbortError/);
     // Both emissions while listening, none after unlistening; once heard one.
     assert.deepEqual(calls.echoes, [
       { event: "e2e:echo", payload: { text: "one" } },
@@ -81,5 +101,6 @@ test("the library's page: menu actions and a channel in order, the resize helper
     const resized = await session.report("resized");
     assert.deepEqual(resized.event, { width: 1000, height: 700 });
     assert.deepEqual(resized.asked, resized.event);
+    assert.deepEqual(await session.report("resized-as-window"), resized.event);
     assert.deepEqual(session.reports("failed"), []);
   });

@@ -1,5 +1,6 @@
 import { findBridge, type BridgeObject } from "../internal/bridge.js";
 import { disposeSymbol } from "../internal/dispose.js";
+import { reportUncaught } from "../internal/report.js";
 import { NotInPelmoraError } from "./errors.js";
 
 // What the host hands a channel's callback: one message with its index, or
@@ -24,7 +25,7 @@ const channelPrefix = "__CHANNEL__:";
  * @typeParam T - the type of the messages.
  */
 export class Channel<T = unknown> {
-  /** Called with each message, in order. */
+  /** Called with each message, in order; an exception it throws is reported as uncaught. */
   onmessage: (message: T) => void;
   /** Called once after the last message, when the host has ended the channel. */
   onend: (() => void) | undefined;
@@ -84,7 +85,12 @@ export class Channel<T = unknown> {
       const message = this.#held.get(this.#next) as T;
       this.#held.delete(this.#next);
       this.#next += 1;
-      this.onmessage(message);
+      // A throwing handler is reported and the messages held behind it still come.
+      try {
+        this.onmessage(message);
+      } catch (error) {
+        reportUncaught(error);
+      }
     }
     if (this.#open && this.#count !== undefined && this.#next >= this.#count) {
       this.close();

@@ -1,6 +1,12 @@
 import { asyncDisposeSymbol, disposeSymbol } from "../internal/dispose.js";
 import { invoke } from "./invoke.js";
 
+// Objects for host resources that the library made on the page's behalf (a
+// menu's items, say) and that the page dropped without closing: closed when
+// the engine collects them. A failure has no one to go to: the resource may
+// have gone with its window already.
+let dropped: FinalizationRegistry<number> | undefined;
+
 /**
  * A host resource (an image, a menu or a menu item) that this page holds by its
  * resource id. The host keeps it in the page's resource table until it is
@@ -20,6 +26,7 @@ export abstract class Resource {
 
   /** Removes the resource from the host's table. Closing twice closes once. */
   close(): Promise<void> {
+    dropped?.unregister(this);
     this.#closing ??= invoke("plugin:resources|close", { rid: this.rid }).then(() => undefined);
     return this.#closing;
   }
@@ -36,4 +43,17 @@ export abstract class Resource {
   [asyncDisposeSymbol](): Promise<void> {
     return this.close();
   }
+}
+
+/**
+ * Closes `resource` once the page drops it without closing it, where the
+ * engine can tell (`FinalizationRegistry`). Answers `resource`.
+ * @internal
+ */
+export function closeWhenDropped<T extends Resource>(resource: T): T {
+  if (typeof FinalizationRegistry === "function") {
+    dropped ??= new FinalizationRegistry((rid) => void invoke("plugin:resources|close", { rid }).catch(() => undefined));
+    dropped.register(resource, resource.rid, resource);
+  }
+  return resource;
 }

@@ -1,4 +1,6 @@
 import { invoke, requireBridge } from "../core/invoke.js";
+import { disposeSymbol } from "../internal/dispose.js";
+import { reportUncaught } from "../internal/report.js";
 import type { TargetDescriptor } from "./targets.js";
 
 /** What a listener receives. */
@@ -11,14 +13,56 @@ export interface EventMessage<T> {
   readonly id: number;
 }
 
-/** A listener. */
+/**
+ * A listener. An exception it throws is reported as uncaught (as the page's
+ * own event listeners' are) and keeps no other listener from the delivery.
+ */
 export type EventHandler<T> = (message: EventMessage<T>) => void;
 
 /**
  * Stops a listener: the page callback goes at once, the host's record with the
- * resolved call. Calling it again does nothing.
+ * resolved call. Calling it again does nothing. It is also disposable, so a
+ * `using` declaration stops the listener at the end of its block.
+ *
+ * @example
+ * ```ts
+ * {
+ *   using stop = await listen("chat:message", show);
+ *   await chatEnded;
+ * } // stopped here
+ * ```
  */
-export type UnlistenFn = () => Promise<void>;
+export interface UnlistenFn extends Disposable {
+  /** Stops the listener; resolves once the host has dropped its record. */
+  (): Promise<void>;
+}
+
+/**
+ * Options of every call that registers a listener.
+ *
+ * @example
+ * ```ts
+ * const controller = new AbortController();
+ * await listen("chat:message", show, { signal: controller.signal });
+ * await getCurrentWindow().onResized(layout, { signal: controller.signal });
+ * controller.abort(); // stops both
+ * ```
+ */
+export interface SignalOptions {
+  /**
+   * Stops the listener when it aborts. A signal that has already aborted, or
+   * that aborts before the host has registered the listener, makes the call
+   * reject with the signal's reason, and no listener is left behind.
+   */
+  readonly signal?: AbortSignal;
+}
+
+/** An {@link UnlistenFn} that runs `stop`. @internal */
+export function unlistenFn(stop: () => Promise<void>): UnlistenFn {
+  return Object.assign(() => stop(), {
+    [disposeSymbol]: () => void stop(),
+  }) as unknown as UnlistenFn;
+}
 
 /**
  * Registers `handler` for `event` with `target` as the listener's target.
@@ -30,32 +74,60 @@ export async function listenFor<T>(
   target: TargetDescriptor,
   handler: EventHandler<T>,
   once: boolean,
+  signal?: AbortSignal,
 ): Promise<UnlistenFn> {
   const bridge = requireBridge("plugin:event|listen");
+  signal?.throwIfAborted();
   let stopped = false;
   let delivered = false;
-  const stop = async (eventId: number): Promise<void> => {
-    if (stopped) return;
-    stopped = true;
-    bridge.unregisterCallback(handlerId);
-    await invoke("plugin:event|unlisten", { event, eventId });
+  let released = false;
+  let hostId: number | undefined;
+  // The host's record goes once its id is known, however often this runs.
+  const release = async (): Promise<void> => {
+    if (released || hostId === undefined) return;
+    released = true;
+    await invoke("plugin:event|unlisten", { event, eventId: hostId });
   };
+  const stop = (): Promise<void> => {
+    if (!stopped) {
+      stopped = true;
+      signal?.removeEventListener("abort", abort);
+      bridge.unregisterCallback(handlerId);
+    }
+    return release();
+  };
+  const abort = (): void => void stop();
   const handlerId = bridge.transformCallback((message: EventMessage<T>) => {
     if (stopped || (once && delivered)) return;
     delivered = true;
-    // The message carries the listener id, so a delivery that comes before
-    // the listen call has answered can still unlisten.
-    if (once) void stop(message.id);
-    handler(message);
+    if (once) {
+      // The message carries the listener id, so a delivery that comes before
+      // the listen call has answered can still unlisten.
+      hostId ??= message.id;
+      void stop();
+    }
+    try {
+      handler(message);
+    } catch (error) {
+      reportUncaught(error);
+    }
   });
-  let eventId: number;
+  signal?.addEventListener("abort", abort);
+  let answered: number;
   try {
-    eventId = await invoke<number>("plugin:event|listen", { event, target, handler: handlerId });
+    answered = await invoke<number>("plugin:event|listen", { event, target, handler: handlerId });
   } catch (failure) {
+    stopped = true;
+    signal?.removeEventListener("abort", abort);
     bridge.unregisterCallback(handlerId);
     throw failure;
   }
-  return () => stop(eventId);
+  hostId ??= answered;
+  if (signal?.aborted) {
+    await stop();
+    throw signal.reason;
+  }
+  return unlistenFn(stop);
 }
 
 /**
@@ -71,7 +143,7 @@ export async function listenAll(registrations: ReadonlyArray<() => Promise<Unlis
     await Promise.allSettled(made.map((unlisten) => unlisten()));
     throw failure;
   }
-  return async () => {
+  return unlistenFn(async () => {
     await Promise.all(made.map((unlisten) => unlisten()));
-  };
+  });
 }

@@ -3,8 +3,11 @@
  * alpha), row by row from the top.
  */
 export interface RgbaData {
+  /** The bytes, `width` × `height` × 4 of them (a canvas's `ImageData.data` as it is). */
   readonly rgba: Uint8Array | Uint8ClampedArray | ArrayBuffer | readonly number[];
+  /** Width in pixels. */
   readonly width: number;
+  /** Height in pixels. */
   readonly height: number;
 }
 

@@ -4,7 +4,9 @@ import { rgbaArgument, type RgbaData } from "./rgba.js";
 
 /** Width and height of an image, in pixels. */
 export interface ImageSize {
+  /** Width in pixels. */
   readonly width: number;
+  /** Height in pixels. */
   readonly height: number;
 }
 
@@ -36,6 +38,7 @@ export class RgbaImage extends Resource {
     return Uint8Array.from(await invoke<number[]>("plugin:image|rgba", { rid: this.rid }));
   }
 
+  /** The image's width and height. */
   size(): Promise<ImageSize> {
     return invoke("plugin:image|size", { rid: this.rid });
   }

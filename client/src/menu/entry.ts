@@ -10,9 +10,11 @@ import type { MenuKind } from "./names.js";
 export abstract class MenuEntry extends Resource {
   /** The menu id: the one given at creation, or one the host generated. */
   readonly id: string;
+  /** The kind of entry, as the host names it. */
   abstract readonly kind: MenuKind;
 
-  constructor(rid: number, id: string) {
+  /** Entries come from the host's answers only (`create`, `items()`, ...), never from page code. */
+  protected constructor(rid: number, id: string) {
     super(rid);
     this.id = id;
   }

@@ -24,16 +24,27 @@ export type MenuIcon = NativeIcon | RgbaImage | RgbaData;
 
 /** What the About panel shows; every field optional. Linux shows name, version, copyright, credits and icon. */
 export interface AboutRecord {
+  /** The application's name. */
   readonly name?: string;
+  /** The full version. */
   readonly version?: string;
+  /** A short version (macOS shows it). */
   readonly shortVersion?: string;
+  /** The authors. */
   readonly authors?: readonly string[];
+  /** A line about the application. */
   readonly comments?: string;
+  /** The copyright notice. */
   readonly copyright?: string;
+  /** The license text. */
   readonly license?: string;
+  /** The application's web site. */
   readonly website?: string;
+  /** The label of the web site's link. */
   readonly websiteLabel?: string;
+  /** Credits. */
   readonly credits?: string;
+  /** The icon to show. */
   readonly icon?: RgbaImage | RgbaData;
 }
 
@@ -45,7 +56,10 @@ export interface AboutRecord {
 export type PredefinedItem =
   | "Separator" | "Copy" | "Cut" | "Paste" | "SelectAll" | "Undo" | "Redo" | "Minimize" | "Maximize"
   | "Fullscreen" | "Hide" | "HideOthers" | "ShowAll" | "CloseWindow" | "Quit" | "Services" | "BringAllToFront"
-  | { readonly About: AboutRecord | null };
+  | {
+      /** The About item: its record, or null for the standard panel. */
+      readonly About: AboutRecord | null;
+    };
 
 /** Called with the item's menu id each time the user picks it. */
 export type MenuAction = (id: string) => void;

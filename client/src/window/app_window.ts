@@ -1,12 +1,13 @@
 import type { Monitor, PhysicalPosition, PhysicalSize, Theme } from "../core/geometry.js";
 import { invoke } from "../core/invoke.js";
 import type { HostEventPayloads, ScaleChange } from "../event/host_events.js";
-import { listenAll, listenFor, type EventHandler, type UnlistenFn } from "../event/listen.js";
+import { listenAll, listenFor, type EventHandler, type SignalOptions, type UnlistenFn } from "../event/listen.js";
 import { Targets } from "../event/targets.js";
+import type { PayloadOf } from "../event.js";
 import type { DragDropEvent } from "./drag_drop.js";
 
 /** Options of {@link AppWindow.onCloseRequested}. */
-export interface CloseRequestOptions {
+export interface CloseRequestOptions extends SignalOptions {
   /**
    * Keep the window open while the handler is registered (the default). Set it
    * to false to only hear of close requests and let the window close.
@@ -53,9 +54,11 @@ export class AppWindow {
   scaleFactor(): Promise<number> {
     return this.#ask("plugin:window|scale_factor");
   }
+  /** The window's title. */
   title(): Promise<string> {
     return this.#ask("plugin:window|title");
   }
+  /** The theme the window follows. */
   theme(): Promise<Theme> {
     return this.#ask("plugin:window|theme");
   }
@@ -63,39 +66,51 @@ export class AppWindow {
   currentMonitor(): Promise<Monitor | null> {
     return this.#ask("plugin:window|current_monitor");
   }
+  /** Whether the window fills its display. */
   isFullscreen(): Promise<boolean> {
     return this.#ask("plugin:window|is_fullscreen");
   }
+  /** Whether the window is minimized. */
   isMinimized(): Promise<boolean> {
     return this.#ask("plugin:window|is_minimized");
   }
+  /** Whether the window is maximized. */
   isMaximized(): Promise<boolean> {
     return this.#ask("plugin:window|is_maximized");
   }
+  /** Whether the window has the keyboard focus. */
   isFocused(): Promise<boolean> {
     return this.#ask("plugin:window|is_focused");
   }
+  /** Whether the window has its frame and title bar. */
   isDecorated(): Promise<boolean> {
     return this.#ask("plugin:window|is_decorated");
   }
+  /** Whether the user can resize the window. */
   isResizable(): Promise<boolean> {
     return this.#ask("plugin:window|is_resizable");
   }
+  /** Whether the window can be maximized. */
   isMaximizable(): Promise<boolean> {
     return this.#ask("plugin:window|is_maximizable");
   }
+  /** Whether the window can be minimized. */
   isMinimizable(): Promise<boolean> {
     return this.#ask("plugin:window|is_minimizable");
   }
+  /** Whether the window has a working close button. */
   isClosable(): Promise<boolean> {
     return this.#ask("plugin:window|is_closable");
   }
+  /** Whether the window is shown. */
   isVisible(): Promise<boolean> {
     return this.#ask("plugin:window|is_visible");
   }
+  /** Whether the window takes input. */
   isEnabled(): Promise<boolean> {
     return this.#ask("plugin:window|is_enabled");
   }
+  /** Whether the window stays above other windows. */
   isAlwaysOnTop(): Promise<boolean> {
     return this.#ask("plugin:window|is_always_on_top");
   }
@@ -109,28 +124,50 @@ export class AppWindow {
     await this.#ask("plugin:window|internal_toggle_maximize");
   }
 
-  /** Listens for `event` as this window: the window's own events and emissions to it. */
-  listen<T = unknown>(event: string, handler: EventHandler<T>): Promise<UnlistenFn> {
-    return listenFor(event, Targets.window(this.label), handler, false);
+  /**
+   * Listens for `event` as this window: the window's own events and emissions
+   * to it. Payloads are typed by name, as for the free `listen`.
+   *
+   * @example
+   * ```ts
+   * const stop = await win.listen("pelmora://move", ({ payload }) => console.log(payload.x, payload.y));
+   * ```
+   */
+  listen<E extends string>(event: E, handler: EventHandler<PayloadOf<E>>, options?: SignalOptions): Promise<UnlistenFn> {
+    return listenFor(event, Targets.window(this.label), handler, false, options?.signal);
   }
 
   /** The next delivery of `event` to this window only. */
-  once<T = unknown>(event: string, handler: EventHandler<T>): Promise<UnlistenFn> {
-    return listenFor(event, Targets.window(this.label), handler, true);
+  once<E extends string>(event: E, handler: EventHandler<PayloadOf<E>>, options?: SignalOptions): Promise<UnlistenFn> {
+    return listenFor(event, Targets.window(this.label), handler, true, options?.signal);
   }
 
-  #on<E extends keyof HostEventPayloads>(event: E, handler: (payload: HostEventPayloads[E]) => void) {
-    return listenFor<HostEventPayloads[E]>(event, Targets.window(this.label), (m) => handler(m.payload), false);
+  #on<E extends keyof HostEventPayloads>(
+    event: E,
+    handler: (payload: HostEventPayloads[E]) => void,
+    options: SignalOptions | undefined,
+  ): Promise<UnlistenFn> {
+    const target = Targets.window(this.label);
+    return listenFor<HostEventPayloads[E]>(event, target, (m) => handler(m.payload), false, options?.signal);
   }
 
-  /** The content area's new size after each resize, physical pixels. */
-  onResized(handler: (size: PhysicalSize) => void): Promise<UnlistenFn> {
-    return this.#on("pelmora://resize", handler);
+  /**
+   * The content area's new size after each resize, physical pixels.
+   *
+   * @example
+   * ```ts
+   * const controller = new AbortController();
+   * await win.onResized(({ width, height }) => layout(width, height), { signal: controller.signal });
+   * controller.abort(); // stops listening
+   * ```
+   */
+  onResized(handler: (size: PhysicalSize) => void, options?: SignalOptions): Promise<UnlistenFn> {
+    return this.#on("pelmora://resize", handler, options);
   }
 
   /** The window's new position after each move, physical pixels. */
-  onMoved(handler: (position: PhysicalPosition) => void): Promise<UnlistenFn> {
-    return this.#on("pelmora://move", handler);
+  onMoved(handler: (position: PhysicalPosition) => void, options?: SignalOptions): Promise<UnlistenFn> {
+    return this.#on("pelmora://move", handler, options);
   }
 
   /**
@@ -146,38 +183,40 @@ export class AppWindow {
    */
   onCloseRequested(handler: () => void, options?: CloseRequestOptions): Promise<UnlistenFn> {
     const target = options?.keepOpen === false ? Targets.any : Targets.window(this.label);
-    return listenFor("pelmora://close-requested", target, () => handler(), false);
+    return listenFor("pelmora://close-requested", target, () => handler(), false, options?.signal);
   }
 
   /** The window was destroyed. */
-  onDestroyed(handler: () => void): Promise<UnlistenFn> {
-    return this.#on("pelmora://destroyed", () => handler());
+  onDestroyed(handler: () => void, options?: SignalOptions): Promise<UnlistenFn> {
+    return this.#on("pelmora://destroyed", () => handler(), options);
   }
 
   /** True when the window gains the focus, false when it loses it. */
-  onFocusChanged(handler: (focused: boolean) => void): Promise<UnlistenFn> {
+  onFocusChanged(handler: (focused: boolean) => void, options?: SignalOptions): Promise<UnlistenFn> {
     return listenAll([
-      () => this.#on("pelmora://focus", () => handler(true)),
-      () => this.#on("pelmora://blur", () => handler(false)),
+      () => this.#on("pelmora://focus", () => handler(true), options),
+      () => this.#on("pelmora://blur", () => handler(false), options),
     ]);
   }
 
-  onScaleChanged(handler: (change: ScaleChange) => void): Promise<UnlistenFn> {
-    return this.#on("pelmora://scale-change", handler);
+  /** The window's scale factor changed, with its content size at the new scale. */
+  onScaleChanged(handler: (change: ScaleChange) => void, options?: SignalOptions): Promise<UnlistenFn> {
+    return this.#on("pelmora://scale-change", handler, options);
   }
 
   /** The theme the window follows changed. */
-  onThemeChanged(handler: (theme: Theme) => void): Promise<UnlistenFn> {
-    return this.#on("pelmora://theme-changed", handler);
+  onThemeChanged(handler: (theme: Theme) => void, options?: SignalOptions): Promise<UnlistenFn> {
+    return this.#on("pelmora://theme-changed", handler, options);
   }
 
   /** Files dragged from other programs: enter, over, drop, leave. */
-  onDragDrop(handler: (event: DragDropEvent) => void): Promise<UnlistenFn> {
+  onDragDrop(handler: (event: DragDropEvent) => void, options?: SignalOptions): Promise<UnlistenFn> {
+    const o = options;
     return listenAll([
-      () => this.#on("pelmora://drag-enter", (p) => handler({ type: "enter", paths: p.paths, position: p.position })),
-      () => this.#on("pelmora://drag-over", (p) => handler({ type: "over", position: p.position })),
-      () => this.#on("pelmora://drag-drop", (p) => handler({ type: "drop", paths: p.paths, position: p.position })),
-      () => this.#on("pelmora://drag-leave", () => handler({ type: "leave" })),
+      () => this.#on("pelmora://drag-enter", (p) => handler({ type: "enter", paths: p.paths, position: p.position }), o),
+      () => this.#on("pelmora://drag-over", (p) => handler({ type: "over", position: p.position }), o),
+      () => this.#on("pelmora://drag-drop", (p) => handler({ type: "drop", paths: p.paths, position: p.position }), o),
+      () => this.#on("pelmora://drag-leave", () => handler({ type: "leave" }), o),
     ]);
   }
 }

@@ -5,7 +5,9 @@ import { AppWindow } from "./app_window.js";
 
 /** The mouse pointer on the desktop, physical pixels with fractions. */
 export interface CursorPosition {
+  /** Pixels from the desktop's left edge. */
   readonly x: number;
+  /** Pixels from the desktop's top edge. */
   readonly y: number;
 }
 

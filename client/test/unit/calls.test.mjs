@@ -16,6 +16,64 @@ test("a refused command rejects with a PelmoraError holding the host's exact mes
   assert.equal(error.value, "Command plugin:window|set_title not allowed by ACL");
 });
 
+// Failures as the host words them, and the kind each is. The end-to-end page
+// checks the same kinds against the failures of the real client.
+const hostMessages = [
+  ["Command plugin:window|set_title not allowed by ACL", "not-allowed"],
+  ["The resource id 7 is invalid.", "invalid-resource"],
+  ["plugin tray not found", "unsupported"],
+  ["Command activity_name not found", "unsupported"],
+  ["from_bytes needs image-decoding support, which this client does not have", "unsupported"],
+  ["runtime error: windows cannot be created here", "unsupported"],
+  ["window not found", "not-found"],
+  ["webview not found", "not-found"],
+  ["unknown path", "not-found"],
+  ["menu error: This menu item is not a child of this `Menu` or `Submenu`", "not-found"],
+  ["invalid args `event` for command `listen`: Event name must include only alphanumeric characters, `-`, `/`, " +
+    "`:` and `_`.", "invalid-args"],
+  ["invalid args `directory` for command `resolve_directory`: invalid value: 24, expected one of: 1", "invalid-args"],
+  ['menu error: Unknown key "Q!" in accelerator "Ctrl+Q!"', "invalid-args"],
+  ["menu error: a submenu cannot be put inside itself or its own items", "invalid-args"],
+  ["path does not have a parent", "invalid-args"],
+  ["cannot traverse directory, rewrite the path without the use of `../`", "invalid-args"],
+  ["invalid RGBA image: width and height must be above zero, found 0x1", "invalid-args"],
+  ["runtime error: failed to get monitor", "host-failure"],
+  ["runtime error: the event loop has been closed", "host-failure"],
+  ["a message no rule knows", "unknown"],
+];
+
+for (const [message, code] of hostMessages) {
+  test(`the host's "${message}" is a PelmoraError with code ${code}`, async () => {
+    host.handle("plugin:app|name", () => {
+      throw new HostFailure(message);
+    });
+    const error = await client.getName().catch((e) => e);
+    assert.ok(error instanceof client.PelmoraError);
+    assert.deepEqual([error.code, error.message, error.command], [code, message, "plugin:app|name"]);
+  });
+}
+
+// Numbers the host reads as whole numbers, refused before anything is sent.
+const numberCases = [
+  ["closeResource(NaN)", () => client.closeResource(NaN)],
+  ["closeResource(1.5)", () => client.closeResource(1.5)],
+  ["closeResource(-1)", () => client.closeResource(-1)],
+  ["menu.insert(items, 0.5)", () => client.Menu.create().then((menu) => menu.insert([], 0.5))],
+  ["menu.removeAt(NaN)", () => client.Menu.create().then((menu) => menu.removeAt(NaN))],
+  ["resolveDirectory(24)", () => client.resolveDirectory(24)],
+  ["resolveDirectory(1.5)", () => client.resolveDirectory(1.5)],
+];
+
+for (const [name, call] of numberCases) {
+  test(`${name} rejects with a TypeError and sends nothing`, async () => {
+    host.handle("plugin:menu|new", () => [40, "m"]);
+    await client.Menu.create();
+    const sent = host.calls.length;
+    await assert.rejects(call(), TypeError);
+    assert.deepEqual(host.calls.slice(sent).map((c) => c.command).filter((c) => c !== "plugin:menu|new"), []);
+  });
+}
+
 test("a page-side failure keeps its own error type", async () => {
   await assert.rejects(client.invoke("plugin:event|emit", { event: "x", payload: 1n }), TypeError);
 });

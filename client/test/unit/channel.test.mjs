@@ -69,3 +69,22 @@ test("a channel closed from its own handler delivers nothing more", () => {
   host.channelMessage(channel.toJSON(), 0, "a");
   assert.deepEqual(got, ["a"]);
 });
+
+test("a throwing handler is reported and the messages held behind it still arrive", () => {
+  const reported = [];
+  globalThis.reportError = (error) => reported.push(error.message);
+  try {
+    const got = [];
+    const channel = new Channel((message) => {
+      got.push(message);
+      if (message === "a") throw new Error("handler failed");
+    });
+    host.channelMessage(channel.toJSON(), 1, "b");
+    host.channelMessage(channel.toJSON(), 0, "a");
+    assert.deepEqual(got, ["a", "b"]);
+    assert.deepEqual(reported, ["handler failed"]);
+    channel.close();
+  } finally {
+    delete globalThis.reportError;
+  }
+});

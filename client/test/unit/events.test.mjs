@@ -4,7 +4,17 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { HostFailure, registeredCallbacks, settle, startPage } from "./support/page.mjs";
-import { emit, emitTo, getCurrentWindow, listen, once, PelmoraError, Targets } from "../../dist/index.js";
+import {
+  emit,
+  emitTo,
+  getCurrentWindow,
+  invoke,
+  listen,
+  nextEvent,
+  once,
+  PelmoraError,
+  Targets,
+} from "../../dist/index.js";
 
 const host = startPage({ window: "main" });
 
@@ -35,6 +45,128 @@ test("once hears one delivery and unlistens by the id the message carries", asyn
   assert.equal(registeredCallbacks(), before);
   const [{ eventId }] = host.callsOf("plugin:event|unlisten").slice(-1);
   assert.equal(host.listeners.has(eventId), false);
+});
+
+test("a throwing listener is reported and every other listener of the delivery still runs", async () => {
+  const before = registeredCallbacks();
+  const reported = [];
+  globalThis.reportError = (error) => reported.push(error);
+  try {
+    const heard = [];
+    const failure = new Error("listener failed");
+    const stops = [
+      await listen("spill", () => {
+        throw failure;
+      }),
+      await listen("spill", ({ payload }) => heard.push(["listen", payload])),
+    ];
+    // One registered through the bridge directly, not through the library.
+    const bridge = globalThis.__PELMORA_INTERNALS__;
+    const raw = bridge.transformCallback(() => {
+      throw failure;
+    });
+    const rawId = await invoke("plugin:event|listen", { event: "spill", target: Targets.any, handler: raw });
+    stops.push(await once("spill", ({ payload }) => heard.push(["once", payload])));
+    const next = nextEvent("spill");
+    await settle();
+
+    host.emit("spill", 1);
+    assert.deepEqual(heard, [["listen", 1], ["once", 1]]);
+    assert.equal((await next).payload, 1);
+    assert.deepEqual(reported, [failure, failure]);
+
+    for (const stop of stops) await stop();
+    bridge.unregisterCallback(raw);
+    await invoke("plugin:event|unlisten", { event: "spill", eventId: rawId });
+    assert.equal(registeredCallbacks(), before);
+  } finally {
+    delete globalThis.reportError;
+  }
+});
+
+// Ways a signal ends a registration; each leaves no page callback and no host record.
+const abortCases = [
+  {
+    name: "a signal aborted beforehand: the call rejects and asks nothing",
+    async run(signal, controller) {
+      controller.abort();
+      const listens = host.callsOf("plugin:event|listen").length;
+      await assert.rejects(listen("sig", () => {}, { signal }), { name: "AbortError" });
+      assert.equal(host.callsOf("plugin:event|listen").length, listens);
+    },
+  },
+  {
+    name: "aborted while the host registers: the call rejects, the record is dropped",
+    async run(signal, controller) {
+      const pending = listen("sig", () => assert.fail("no delivery after the abort"), { signal });
+      controller.abort();
+      host.emit("sig");
+      await assert.rejects(pending, { name: "AbortError" });
+    },
+  },
+  {
+    name: "aborted after: deliveries stop",
+    async run(signal, controller) {
+      const heard = [];
+      await listen("sig", ({ payload }) => heard.push(payload), { signal });
+      host.emit("sig", 1);
+      controller.abort();
+      host.emit("sig", 2);
+      assert.deepEqual(heard, [1]);
+    },
+  },
+  {
+    name: "a window helper of two events stops both",
+    async run(signal, controller) {
+      const heard = [];
+      await getCurrentWindow().onFocusChanged((focused) => heard.push(focused), { signal });
+      controller.abort();
+      host.emit("pelmora://focus");
+      host.emit("pelmora://blur");
+      assert.deepEqual(heard, []);
+    },
+  },
+  {
+    name: "nextEvent rejects with the signal's reason",
+    async run(signal, controller) {
+      const next = nextEvent("sig", { signal });
+      await settle();
+      controller.abort(new Error("gave up"));
+      await assert.rejects(next, { message: "gave up" });
+    },
+  },
+];
+
+for (const { name, run } of abortCases) {
+  test(`abort: ${name}`, async () => {
+    const before = registeredCallbacks();
+    const controller = new AbortController();
+    await run(controller.signal, controller);
+    await settle();
+    assert.equal(registeredCallbacks(), before);
+    assert.deepEqual([...host.listeners.values()].filter((l) => l.event === "sig" || l.event.startsWith("pelmora://")),
+      []);
+  });
+}
+
+test("an unlisten function is disposable, as `using` calls it", async () => {
+  const before = registeredCallbacks();
+  const heard = [];
+  const stop = await getCurrentWindow().listen("pelmora://move", ({ payload }) => heard.push(payload));
+  host.emit("pelmora://move", { x: 1, y: 2 });
+  stop[Symbol.dispose]();
+  host.emit("pelmora://move", { x: 3, y: 4 });
+  await settle();
+  assert.deepEqual(heard, [{ x: 1, y: 2 }]);
+  assert.equal(registeredCallbacks(), before);
+  assert.equal(host.callsOf("plugin:event|listen").at(-1).target.kind, "Window");
+});
+
+test("the host's own event names cannot be emitted", async () => {
+  const emits = host.calls.length;
+  await assert.rejects(emit("pelmora://resize", { width: 1, height: 1 }), TypeError);
+  await assert.rejects(emitTo(Targets.any, "pelmora://focus"), TypeError);
+  assert.equal(host.calls.length, emits);
 });
 
 test("a refused listen leaves no page callback and rejects with the host's exact text", async () => {

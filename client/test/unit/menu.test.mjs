@@ -3,6 +3,8 @@
 // let go when a call fails or a kind never reports.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { setFlagsFromString } from "node:v8";
+import { runInNewContext } from "node:vm";
 import { HostFailure, registeredCallbacks, startPage } from "./support/page.mjs";
 import { CheckMenuItem, Menu, MenuItem, PredefinedMenuItem, RgbaImage, Submenu } from "../../dist/index.js";
 
@@ -120,4 +122,50 @@ test("items answered by reference become objects of their kind", async () => {
     ["MenuItem", 1, "a", "MenuItem"], ["CheckMenuItem", 2, "b", "Check"], ["Submenu", 3, "c", "Submenu"],
     ["PredefinedMenuItem", 4, "d", "Predefined"], ["IconMenuItem", 5, "e", "Icon"],
   ]);
+});
+
+// Descriptions with keys of two kinds: the host would drop one without a word.
+const mixedCases = [
+  [{ text: "x", checked: true, items: [] }, /check item description does not take items/],
+  [{ item: "Copy", action() {} }, /predefined item description does not take action/],
+  [{ item: "Copy", id: "copy" }, /predefined item description does not take id/],
+  [{ text: "x", items: [], accelerator: "Ctrl+X" }, /submenu description does not take accelerator/],
+  [{ text: "x", icon: "Home", checked: false }, /check item description does not take icon/],
+  [{ text: "x", acelerator: "Ctrl+X" }, /plain item description does not take acelerator/],
+];
+
+for (const [item, message] of mixedCases) {
+  test(`a description with ${Object.keys(item).join(", ")} is refused before anything is sent`, async () => {
+    const menu = await Menu.create();
+    const before = registeredCallbacks();
+    const appends = host.callsOf("plugin:menu|append").length;
+    await assert.rejects(menu.append([{ text: "fine", action() {} }, { text: "sub", items: [item] }]),
+      (error) => error instanceof TypeError && message.test(error.message));
+    assert.equal(host.callsOf("plugin:menu|append").length, appends);
+    assert.equal(registeredCallbacks(), before, "the channel of the fine item is closed again");
+  });
+}
+
+test("items the page drops without closing are closed when the engine collects them", async () => {
+  setFlagsFromString("--expose-gc");
+  const collect = runInNewContext("gc");
+  const answers = [[[61, "a", "MenuItem"], [62, "b", "Check"]], [[64, "a", "MenuItem"], [65, "b", "Check"]]];
+  host.handle("plugin:menu|items", () => answers.shift());
+  host.handle("plugin:menu|get", () => [66, "c", "MenuItem"]);
+  host.handle("plugin:resources|close", () => null);
+  const menu = await Menu.create();
+  const kept = await menu.items();
+  await kept[0].close();
+  await menu.items();
+  await menu.get("c");
+  // Only this test's rids: objects of earlier tests are collected too.
+  const closed = () => host.callsOf("plugin:resources|close").map(({ rid }) => rid).filter((rid) => rid > 60).sort();
+  // Dropped: the second answer's two items and the item of get. The first
+  // answer's items are still held: one closed by hand, once; one open.
+  for (let round = 0; round < 50 && closed().length < 4; round++) {
+    collect();
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  assert.deepEqual(closed(), [61, 64, 65, 66]);
+  assert.equal(kept[1].rid, 62);
 });

@@ -24,6 +24,8 @@ for (const [name, call, command] of calls) {
   test(`outside the client, ${name} rejects with NotInPelmoraError`, async () => {
     await assert.rejects(call(), (error) => {
       assert.ok(error instanceof NotInPelmoraError);
+      assert.ok(error instanceof client.PelmoraError, "one base class for every failure");
+      assert.equal(error.code, "not-in-pelmora");
       assert.equal(error.command, command);
       assert.match(error.message, /^not running inside the Pelmora desktop client/);
       return true;
