@@ -129,12 +129,11 @@ std::string format_float(double value)
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
 
-    // Shortest round-trip digits in scientific form: "-d.ddde+XX".
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    if (ec != std::errc {})
-        return "0.0";
-    std::string_view text(buffer, end);
+    // Shortest round-trip digits, from fmt rather than std::to_chars: Apple's libc++
+    // has no floating-point to_chars before macOS 13.3, below the deployment target.
+    // fmt writes them as "ddd", "d.ddd" or "d.ddde+XX".
+    std::string written = fmt::format("{}", value);
+    std::string_view text(written);
 
     std::string out;
     if (!text.empty() && text.front() == '-') {
@@ -142,15 +141,30 @@ std::string format_float(double value)
         text.remove_prefix(1);
     }
     auto e_at = text.find('e');
+    int exponent = 0;
+    if (e_at != std::string_view::npos) {
+        auto exp_text = text.substr(e_at + 1);
+        if (!exp_text.empty() && exp_text.front() == '+')
+            exp_text.remove_prefix(1);
+        std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
+    }
+    auto mantissa = text.substr(0, e_at);
+    auto point = mantissa.find('.');
+    const int whole_length = static_cast<int>(point == std::string_view::npos ? mantissa.size() : point);
     std::string digits;
-    for (char c : text.substr(0, e_at))
+    for (char c : mantissa)
         if (c != '.')
             digits += c;
-    int exponent = 0;
-    auto exp_text = text.substr(e_at + 1);
-    if (!exp_text.empty() && exp_text.front() == '+')
-        exp_text.remove_prefix(1);
-    std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
+    // Leading zeros ("0.001") move the exponent; trailing ones ("100") are not digits.
+    auto first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        digits = "0";
+        exponent = 0;
+    } else {
+        exponent += whole_length - 1 - static_cast<int>(first);
+        digits.erase(0, first);
+        digits.erase(digits.find_last_not_of('0') + 1);
+    }
 
     const int length = static_cast<int>(digits.size());
     const int kk = exponent + 1; // 10^(kk-1) <= |value| < 10^kk
