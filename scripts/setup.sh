@@ -11,6 +11,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox weston
   dpkg-dev file rpm lintian desktop-file-utils appstream
   dbus-daemon dbus-bin libglib2.0-bin
+  # the engine's sandbox for web content processes (also a dependency of the packages)
+  bubblewrap xdg-dbus-proxy
   # the macOS compile check (scripts/macos_check.sh)
   clang-16 libc++-16-dev libc++abi-16-dev python3-clang-16 libobjc-12-dev
   libgnustep-gui-dev libblocksruntime-dev openssl

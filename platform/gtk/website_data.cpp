@@ -1,6 +1,7 @@
 #include "platform/gtk/website_data.h"
 
 #include "platform/gtk/gobject_ref.h"
+#include "platform/gtk/web_process_sandbox.h"
 
 namespace pelmora::platform::gtk {
 
@@ -28,6 +29,8 @@ WebKitWebContext* process_web_context(const WebsiteDataDirs& dirs)
         auto store = GObjectRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
             "base-data-directory", dirs.data.c_str(), "base-cache-directory", dirs.cache.c_str(), nullptr));
         WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(store.get());
+        // Before anything can start a web process.
+        confine_web_processes(made);
         // The engine keeps cookies in memory unless told where to store them; the
         // hosted app's logins belong in the store with the rest of its data.
         std::string cookies = under(dirs.data.c_str(), "cookies.sqlite");

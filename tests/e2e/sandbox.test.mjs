@@ -1,0 +1,64 @@
+// The web content process runs confined: namespaces of its own for mounts and
+// process ids, and a file system in which the user's home folder is not there to
+// list, while the page and the bridge work as ever.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readdirSync, readFileSync, readlinkSync } from "node:fs";
+import { homedir } from "node:os";
+import { Session, scenarioPage, skipReason } from "./harness.mjs";
+
+// The processes below `pid` whose command name starts with `name`.
+function descendantsNamed(pid, name) {
+  const children = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const command = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push({ pid: Number(entry), command });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const found = [];
+  const walk = (parent) => {
+    for (const child of children.get(parent) ?? []) {
+      if (child.command.startsWith(name)) found.push(child.pid);
+      walk(child.pid);
+    }
+  };
+  walk(pid);
+  return found;
+}
+
+test("the web content process has its own mount and PID namespaces and no view of the home folder",
+  { skip: skipReason() ?? (process.platform === "linux" ? undefined : "Linux only: the engine's sandbox") },
+  async (t) => {
+    const session = await Session.start({ page: scenarioPage(`
+      report("answer", await invoke("plugin:path|join", { paths: ["x", "y"] }));`, { title: "sandboxed" }) });
+    t.after(() => session.stop());
+    assert.equal(await session.report("answer"), "x/y", session.reports("failed").join());
+
+    const client = session.client.pid;
+    const webProcesses = descendantsNamed(client, "WebKitWebProces");
+    assert.ok(webProcesses.length > 0, "the client runs a web content process");
+    const home = homedir();
+    assert.ok(readdirSync(home), "the test itself can list the home folder");
+    for (const web of webProcesses) {
+      for (const kind of ["mnt", "pid"]) {
+        assert.notEqual(readlinkSync(`/proc/${web}/ns/${kind}`), readlinkSync(`/proc/${client}/ns/${kind}`),
+          `the web process ${web} has a ${kind} namespace of its own`);
+      }
+      // Its process id inside its namespace is not the one outside.
+      const ids = readFileSync(`/proc/${web}/status`, "utf8").match(/^NSpid:\s+(.*)$/m)[1].split(/\s+/);
+      assert.ok(ids.length > 1, `NSpid of ${web}: ${ids}`);
+      // Its file system: the system's libraries are there, the home folder is not.
+      const root = `/proc/${web}/root`;
+      assert.ok(readdirSync(`${root}/usr`).includes("lib"), `${root}/usr holds the libraries`);
+      assert.throws(() => readdirSync(`${root}${home}`), { code: "ENOENT" },
+        `the web process ${web} cannot list ${home}`);
+    }
+    assert.doesNotMatch(session.stderr, /without the content sandbox/);
+  });
