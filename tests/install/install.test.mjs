@@ -105,6 +105,8 @@ test("the .deb installs, runs as the desktop expects, and leaves nothing when re
     const control = await sh("dpkg-deb", ["--field", debPath, "Package", "Depends", "Maintainer"]);
     assert.match(control, /^Package: pelmora$/m);
     assert.match(control, /^Depends: .*libwebkit2gtk-4\.1-0/m, "dpkg-shlibdeps found the engine");
+    for (const sandboxTool of ["bubblewrap", "xdg-dbus-proxy"])
+      assert.match(control, new RegExp(`^Depends: (.*, )?${sandboxTool}(,|$)`, "m"), `the package needs ${sandboxTool}`);
 
     const lintian = await run("lintian", ["--no-tag-display-limit", debPath]).catch((error) => error);
     const tags = `${lintian.stdout ?? ""}`;
@@ -125,7 +127,7 @@ test("the .deb installs, runs as the desktop expects, and leaves nothing when re
 
     const desktopEntry = `/usr/share/applications/${identifier}.desktop`;
     const metainfo = `/usr/share/metainfo/${identifier}.metainfo.xml`;
-    for (const path of [installedBin, desktopEntry, metainfo, `/usr/share/icons/hicolor/32x32/apps/${identifier}.png`,
+    for (const path of [installedBin, desktopEntry, metainfo, "/usr/share/pelmora/apparmor-profile", `/usr/share/icons/hicolor/32x32/apps/${identifier}.png`,
       `/usr/share/icons/hicolor/128x128/apps/${identifier}.png`,
       `/usr/share/icons/hicolor/128x128@2/apps/${identifier}.png`]) {
       assert.ok(existsSync(path), `${path} is installed`);
