@@ -20,11 +20,25 @@ case "$url" in
   *) echo "package: a package for users needs an https address with a host, not \`$url\`" >&2; exit 2 ;;
 esac
 
+# The web view's developer tools are for the web team's development builds
+# (README.md): no package ever has them.
+case "${PELMORA_DEVELOPER_TOOLS:-OFF}" in
+  OFF | off | 0 | "") ;;
+  *)
+    echo "package: packages never have the developer tools; unset PELMORA_DEVELOPER_TOOLS" >&2
+    exit 2
+    ;;
+esac
+
 scripts/setup.sh
 
 build=build/package
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMORA_BUILD_TESTS=OFF \
-  -DPELMORA_BUILD_BENCH=OFF -DPELMORA_HOSTED_URL="$url" >/dev/null
+  -DPELMORA_BUILD_BENCH=OFF -DPELMORA_DEVELOPER_TOOLS=OFF -DPELMORA_HOSTED_URL="$url" >/dev/null
+if ! grep -qx 'PELMORA_DEVELOPER_TOOLS:BOOL=OFF' "$build/CMakeCache.txt"; then
+  echo "package: $build has the developer tools on; packages never have them" >&2
+  exit 1
+fi
 cmake --build "$build" -j "$(nproc)"
 
 staging="$build/packages"

@@ -22,10 +22,19 @@ void add_document_start_script(WebKitUserContentManager* manager, const char* so
     webkit_user_script_unref(script);
 }
 
+// The shipped client has no developer tools. A development build (the
+// PELMORA_DEVELOPER_TOOLS option, which the build takes only with a loopback
+// hosted address) opens the inspector from the context menu and Ctrl+Shift+I.
+#ifdef PELMORA_DEVELOPER_TOOLS
+constexpr gboolean developer_tools = TRUE;
+#else
+constexpr gboolean developer_tools = FALSE;
+#endif
+
 GObjectRef<WebKitSettings> view_settings(const WebViewParams& options)
 {
     auto settings = GObjectRef<WebKitSettings>::adopt(webkit_settings_new());
-    webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+    webkit_settings_set_enable_developer_extras(settings.get(), developer_tools);
     webkit_settings_set_enable_javascript(settings.get(), !options.javascript_disabled);
     if (options.user_agent)
         webkit_settings_set_user_agent(settings.get(), options.user_agent->c_str());
