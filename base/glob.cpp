@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace pelmora::glob {
 
@@ -58,25 +59,54 @@ CodePoint pattern_literal(std::string_view pattern, size_t at)
     return decode(pattern, at);
 }
 
-// Matches the bracket expression opening at `open` against `c`. Returns the
-// position after the closing bracket and whether `c` is in the set, or nothing when
-// the bracket is never closed (then `[` is an ordinary character).
-struct BracketResult {
-    size_t end;
-    bool matched;
+// One element of a pattern, read once before matching, so that matching never
+// reads the pattern again: a bracket expression's end is found once, not at
+// every retry of a star.
+struct Element {
+    enum class Kind : uint8_t { Star, AnyOne, Literal, Set };
+    Kind kind;
+    bool negated { false };
+    char32_t literal { 0 };
+    // Into the shared range list: this set's ranges.
+    size_t first_range { 0 };
+    size_t range_count { 0 };
 };
 
-std::optional<BracketResult> match_bracket(std::string_view pattern, size_t open, char32_t c)
+struct Range {
+    char32_t low;
+    char32_t high;
+};
+
+struct CompiledPattern {
+    std::vector<Element> elements;
+    std::vector<Range> ranges;
+};
+
+// Reads the bracket expression opening at `open` into `compiled`'s ranges.
+// Returns the position after the closing bracket, or nothing when the bracket is
+// never closed (then `[` is an ordinary character).
+std::optional<size_t> read_bracket(std::string_view pattern, size_t open, CompiledPattern& compiled)
 {
+    // A closing bracket is never the first character of the set: without a `]`
+    // two or more places on, the bracket cannot close (a pattern of many `[`
+    // is read in linear time).
+    size_t last_close = pattern.rfind(']');
+    if (last_close == std::string_view::npos || last_close < open + 2)
+        return std::nullopt;
+    size_t kept = compiled.ranges.size();
     size_t at = open + 1;
     bool negated = at < pattern.size() && (pattern[at] == '!' || pattern[at] == '^');
     if (negated)
         ++at;
-    bool found = false;
     bool first = true;
     while (at < pattern.size()) {
-        if (pattern[at] == ']' && !first)
-            return BracketResult { at + 1, found != negated };
+        if (pattern[at] == ']' && !first) {
+            compiled.elements.push_back(Element { .kind = Element::Kind::Set,
+                .negated = negated,
+                .first_range = kept,
+                .range_count = compiled.ranges.size() - kept });
+            return at + 1;
+        }
         first = false;
         CodePoint low = pattern_literal(pattern, at);
         at += low.length;
@@ -86,63 +116,94 @@ std::optional<BracketResult> match_bracket(std::string_view pattern, size_t open
             high = end.value;
             at += 1 + end.length;
         }
-        if (low.value <= c && c <= high)
-            found = true;
+        compiled.ranges.push_back(Range { low.value, high });
     }
+    compiled.ranges.resize(kept);
     return std::nullopt;
 }
 
-// Matches the one pattern element at `at` (anything but `*`) against `c`; returns
-// the position after the element on a match.
-std::optional<size_t> match_element(std::string_view pattern, size_t at, char32_t c)
+CompiledPattern compile(std::string_view pattern)
 {
-    if (pattern[at] == '?')
-        return at + 1;
-    if (pattern[at] == '[') {
-        if (auto bracket = match_bracket(pattern, at, c))
-            return bracket->matched ? std::optional<size_t>(bracket->end) : std::nullopt;
-        return c == U'[' ? std::optional<size_t>(at + 1) : std::nullopt;
+    CompiledPattern compiled;
+    size_t at = 0;
+    while (at < pattern.size()) {
+        char c = pattern[at];
+        if (c == '*') {
+            // A run of stars is one star.
+            if (compiled.elements.empty() || compiled.elements.back().kind != Element::Kind::Star)
+                compiled.elements.push_back(Element { .kind = Element::Kind::Star });
+            ++at;
+        } else if (c == '?') {
+            compiled.elements.push_back(Element { .kind = Element::Kind::AnyOne });
+            ++at;
+        } else if (auto end = c == '[' ? read_bracket(pattern, at, compiled) : std::nullopt) {
+            at = *end;
+        } else {
+            CodePoint literal = c == '[' ? CodePoint { U'[', 1 } : pattern_literal(pattern, at);
+            compiled.elements.push_back(Element { .kind = Element::Kind::Literal, .literal = literal.value });
+            at += literal.length;
+        }
     }
-    CodePoint literal = pattern_literal(pattern, at);
-    return literal.value == c ? std::optional<size_t>(at + literal.length) : std::nullopt;
+    return compiled;
+}
+
+bool element_matches(const CompiledPattern& compiled, const Element& element, char32_t c)
+{
+    switch (element.kind) {
+    case Element::Kind::AnyOne:
+        return true;
+    case Element::Kind::Literal:
+        return element.literal == c;
+    case Element::Kind::Set: {
+        bool found = false;
+        for (size_t i = 0; i < element.range_count && !found; ++i) {
+            const Range& range = compiled.ranges[element.first_range + i];
+            found = range.low <= c && c <= range.high;
+        }
+        return found != element.negated;
+    }
+    case Element::Kind::Star:
+        break;
+    }
+    return false;
 }
 
 } // namespace
 
 bool matches(std::string_view pattern, std::string_view text)
 {
+    CompiledPattern compiled = compile(pattern);
+    const std::vector<Element>& elements = compiled.elements;
     size_t p = 0;
     size_t t = 0;
-    // Where to resume after the most recent `*`: the pattern after it, and the text
+    // Where to resume after the most recent `*`: the element after it, and the text
     // position it has absorbed up to. Only the latest star needs revisiting, because a
-    // later star can absorb whatever an earlier one would have.
-    std::optional<size_t> star_pattern;
+    // later star can absorb whatever an earlier one would have. Each step either
+    // advances through the text or moves the star's resume point one character on,
+    // so the work is bounded by the pattern's length times the text's.
+    std::optional<size_t> star_element;
     size_t star_text = 0;
     while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            while (p < pattern.size() && pattern[p] == '*')
-                ++p;
-            star_pattern = p;
+        if (p < elements.size() && elements[p].kind == Element::Kind::Star) {
+            star_element = ++p;
             star_text = t;
             continue;
         }
         CodePoint c = decode(text, t);
-        if (p < pattern.size()) {
-            if (auto next = match_element(pattern, p, c.value)) {
-                p = *next;
-                t += c.length;
-                continue;
-            }
+        if (p < elements.size() && element_matches(compiled, elements[p], c.value)) {
+            ++p;
+            t += c.length;
+            continue;
         }
-        if (!star_pattern)
+        if (!star_element)
             return false;
         star_text += decode(text, star_text).length;
         t = star_text;
-        p = *star_pattern;
+        p = *star_element;
     }
-    while (p < pattern.size() && pattern[p] == '*')
+    while (p < elements.size() && elements[p].kind == Element::Kind::Star)
         ++p;
-    return p == pattern.size();
+    return p == elements.size();
 }
 
 } // namespace pelmora::glob

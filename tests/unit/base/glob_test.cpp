@@ -61,6 +61,12 @@ TEST(Glob, MatchesShellWildcards)
         // An unclosed bracket is literal.
         { "[ab", "[ab", true },
         { "[ab", "a", false },
+        { "*[a*[a", "x[ay[a", true },
+        { "*[a*[a", "x[ay[b", false },
+        { "[", "[", true },
+        { "[]", "[]", true },
+        { "[!]", "[!]", true },
+        { "[a\\]", "[a]", true },
         // Backslash escapes.
         { "\\*", "*", true },
         { "\\*", "a", false },
@@ -83,6 +89,21 @@ TEST(Glob, RepeatedStarsDoNotBacktrackExponentially)
     std::string text(10000, 'a');
     EXPECT_FALSE(matches("*a*a*a*a*a*a*a*a*a*b", text));
     EXPECT_TRUE(matches("*a*a*a*a*a*a*a*a*a*a", text));
+}
+
+// A long pattern of stars and brackets that never close, against a text that
+// almost matches: each bracket is read once, not at every retry of a star.
+TEST(Glob, LongPatternsOfUnclosedBracketsAreReadOnce)
+{
+    std::string pattern;
+    while (pattern.size() < 3000)
+        pattern += "*[a";
+    std::string text;
+    while (text.size() < 3000)
+        text += "x[a";
+    EXPECT_TRUE(matches(pattern, text));
+    text.back() = 'b';
+    EXPECT_FALSE(matches(pattern, text));
 }
 
 } // namespace
