@@ -93,9 +93,18 @@ void Bridge::on_post_message(
     auto call = parse_post_message(body, std::move(frame_url), handler_.invoke_key());
     if (!call) {
         if (call.error().kind == RequestRefusal::Kind::WrongKey)
-            return report_wrong_invoke_key();
-        return webview.evaluate_script(console_error_script(call.error().message));
+            return report_wrong_invoke_key(); // `reply` is dropped: never answered
+        webview.evaluate_script(console_error_script(call.error().message));
+        // The message presented the right key: its call is refused as the
+        // scheme refuses one it cannot read, so the page's promise settles.
+        if (auto text = reply_text(reply::Failure { std::move(call.error().message) }); text && reply)
+            reply(std::move(*text));
+        return;
     }
+    // Where the message has a reply, the answer carries the deliveries to this
+    // page's own listeners, as the scheme's does: the page runs them, then
+    // settles the call, whichever transport the call took.
+    call->answer_carries_deliveries = static_cast<bool>(reply);
     Caller caller { webview.label(), webview.window().label() };
     ScriptSink page = services_.pages().sink_for(webview.label());
     Resolver resolver = reply

@@ -38,8 +38,9 @@ struct CallRequest {
 // Why a request or a post message does not become a call.
 struct RequestRefusal {
     enum class Kind {
-        Malformed, // answered with `message` (a 500 response, or console.error in the page)
-        WrongKey, // dropped without an answer
+        Malformed, // answered with `message` (a 500 response, or console.error in the page and the
+                   // message's reply)
+        WrongKey, // no right key (wrong, or none presented): dropped without an answer
     };
     Kind kind;
     std::string message;

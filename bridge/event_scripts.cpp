@@ -70,10 +70,12 @@ std::string delivery_order_text(const DeliveryOrder& order)
     return text;
 }
 
-std::string emit_script(std::string_view event, std::string_view payload_json,
-    std::span<const std::uint32_t> ids, const std::optional<DeliveryOrder>& order)
+namespace {
+
+std::string emit_script_for_runs(std::string_view event, std::string_view payload_json,
+    std::string_view id_runs, const std::optional<DeliveryOrder>& order)
 {
-    std::string listeners = single_quoted_literal(listener_id_runs(ids));
+    std::string listeners = single_quoted_literal(id_runs);
     if (order)
         listeners += ", " + delivery_order_text(*order);
     return emit_template().render({
@@ -81,6 +83,19 @@ std::string emit_script(std::string_view event, std::string_view payload_json,
         { "payload", json_source(payload_json) },
         { "listeners", listeners },
     });
+}
+
+} // namespace
+
+std::string emit_script(std::string_view event, std::string_view payload_json,
+    std::span<const std::uint32_t> ids, const std::optional<DeliveryOrder>& order)
+{
+    return emit_script_for_runs(event, payload_json, listener_id_runs(ids), order);
+}
+
+std::string carried_delivery_script(const CarriedDelivery& delivery)
+{
+    return emit_script_for_runs(delivery.event, delivery.payload_json, delivery.listener_ids, delivery.order);
 }
 
 std::string_view unregister_listener_fn()

@@ -31,6 +31,10 @@ std::string listener_id_runs(std::span<const std::uint32_t> ids);
 std::string emit_script(std::string_view event, std::string_view payload_json,
     std::span<const std::uint32_t> ids, const std::optional<DeliveryOrder>& order = std::nullopt);
 
+// A carried delivery as a script of its own, in its place: for an answer that
+// cannot carry it after all.
+std::string carried_delivery_script(const CarriedDelivery& delivery);
+
 // `sequence,[after...]`: an order as the arguments that follow the ids, in a
 // script and in a carried delivery alike.
 std::string delivery_order_text(const DeliveryOrder& order);

@@ -58,6 +58,12 @@ std::optional<CarriedDelivery> Events::deliver(std::string_view event, std::stri
     return carried;
 }
 
+void Events::forget_webview(std::string_view webview_label)
+{
+    if (auto carriers = carriers_.find(webview_label); carriers != carriers_.end())
+        carriers_.erase(carriers);
+}
+
 DeliveryOrder Events::next_order(const std::deque<uint32_t>& carriers)
 {
     return DeliveryOrder { next_sequence_++, { carriers.begin(), carriers.end() } };

@@ -78,6 +78,12 @@ public:
     std::optional<CarriedDelivery> deliver(std::string_view event, std::string_view payload_json,
         const EventFilter& filter, std::optional<Carrier> carrier = std::nullopt);
 
+    // Main thread. A web view that is gone, or starts afresh under its label:
+    // its deliveries need no order until it is sent a carried one again.
+    void forget_webview(std::string_view webview_label);
+    // Main thread. How many web views' deliveries are ordered now.
+    size_t ordered_webview_count() const { return carriers_.size(); }
+
     // Main thread. An event that the host itself raises; refuses a name that
     // breaks the rule and a payload that cannot be written as JSON.
     std::expected<void, std::string> emit(std::string_view event, const json::Value& payload,

@@ -7,6 +7,7 @@
 #include "bridge/header_fields.h"
 #include "bridge/invoke_key.h"
 #include "bridge/json_text.h"
+#include "bridge/lenient_member_scan.h"
 #include "bridge/protocol.h"
 
 namespace pelmora::bridge {
@@ -71,12 +72,27 @@ std::expected<CallRequest, RequestRefusal> parse_post_message(
         return std::unexpected(RequestRefusal { RequestRefusal::Kind::Malformed, std::move(message) });
     };
 
+    // Only a message that presents the right key, and no other, is answered:
+    // one whose key is missing, not a string or wrong is dropped before its
+    // value is built. A text the parser refuses is answered with the parser's
+    // message when the key is found in it anyway: the page's promise must settle.
+    auto wrong_key = [] { return std::unexpected(RequestRefusal { RequestRefusal::Kind::WrongKey, {} }); };
+    auto presents_key = [&](const auto& keys) {
+        if (keys.empty())
+            return false;
+        for (const auto& key : keys)
+            if (!invoke_key_matches(key, expected_key))
+                return false;
+        return true;
+    };
     auto keys = scan_member_strings(text, invoke_key_field);
-    if (!keys)
+    if (!keys) {
+        if (!presents_key(scan_member_strings_leniently(text, invoke_key_field)))
+            return wrong_key();
         return malformed(std::move(keys.error()));
-    for (const auto& key : *keys)
-        if (!invoke_key_matches(key, expected_key))
-            return std::unexpected(RequestRefusal { RequestRefusal::Kind::WrongKey, {} });
+    }
+    if (!presents_key(*keys))
+        return wrong_key();
 
     auto value = parse_json_text(text, PackedBytes::PayloadMembers);
     if (!value)

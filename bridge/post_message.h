@@ -18,9 +18,11 @@ namespace pelmora::bridge {
 // Fails with the JSON reader's message (Malformed).
 //
 // The invocation key is looked at first, in a pass over the text that builds
-// nothing: a message whose `invokeKey` is a string other than `expected_key`
-// is refused as WrongKey (the caller drops it) before its value is built or its
-// shape read. A syntax error is still reported as such.
+// nothing: a message without an `invokeKey` string, or with one other than
+// `expected_key`, is refused as WrongKey (the caller drops it) before its value
+// is built or its shape read. A text that is not valid JSON is refused as
+// Malformed, with the parser's message, when the key can still be found in it
+// (a lenient scan) and is right; else as WrongKey.
 std::expected<CallRequest, RequestRefusal> parse_post_message(
     std::string_view text, std::string frame_url, std::string_view expected_key);
 

@@ -1,5 +1,7 @@
 #include "bridge/responders.h"
 
+#include <fmt/format.h>
+
 #include "bridge/byte_array_text.h"
 #include "bridge/event_scripts.h"
 #include "bridge/json_text.h"
@@ -44,7 +46,15 @@ Resolver evaluation_resolver(ScriptSink page, uint32_t callback, uint32_t error)
 std::optional<std::string> reply_text(const CallReply& reply)
 {
     struct Text {
-        std::string operator()(const reply::Json& json) const { return framed("[true,", json.text); }
+        std::string operator()(const reply::Json& json) const
+        {
+            if (!json.delivery)
+                return framed("[true,", json.text);
+            const CarriedDelivery& delivery = *json.delivery;
+            return fmt::format("[true,{},{},{},{},{}]", json.text, json_string_literal(delivery.event),
+                delivery.payload_json, json_string_literal(delivery.listener_ids),
+                delivery_order_text(delivery.order));
+        }
         std::string operator()(const reply::Raw& raw) const
         {
             return framed("[true,", write_byte_array_text(raw.bytes));
@@ -72,9 +82,12 @@ Resolver message_reply_resolver(
 {
     return Resolver([reply = std::move(reply), page = std::move(page), callback, error](CallReply answer) {
         if (auto text = reply_text(answer))
-            reply(std::move(*text));
-        else
-            page(reply_script(answer, callback, error));
+            return reply(std::move(*text));
+        // Scripts to one page run in the order given: the carried delivery in
+        // its place among the page's deliveries, then the answer.
+        if (const auto* json = std::get_if<reply::Json>(&answer); json && json->delivery)
+            page(carried_delivery_script(*json->delivery));
+        page(reply_script(answer, callback, error));
     });
 }
 

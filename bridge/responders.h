@@ -26,12 +26,15 @@ Resolver evaluation_resolver(ScriptSink page, uint32_t callback, uint32_t error)
 // The answer as the text of a post message's reply: a JSON array of whether
 // the call succeeded and its value (the data, raw bytes as an array of byte
 // values, or the message), `[true,{"a":1}]`; JSON.parse in the page gives the
-// same value as the answering script. None when the text would not fit in
-// the engine's longest string.
+// same value as the answering script. An answer that carries a delivery to the
+// page's own listeners has it after the value, as the scheme's answer body
+// does: `[true, answer, event, payload, "ids", sequence, [after]]`. None when
+// the text would not fit in the engine's longest string.
 std::optional<std::string> reply_text(const CallReply& reply);
 
 // Answers through the message's own reply, and by evaluation what does not fit
-// in one (the reply then answers `undefined`, which the page ignores).
+// in one (the reply then answers `undefined`, which the page ignores; a carried
+// delivery is then evaluated first, in its place).
 Resolver message_reply_resolver(
     platform::MessageReply reply, ScriptSink page, uint32_t callback, uint32_t error);
 

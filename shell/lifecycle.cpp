@@ -27,7 +27,7 @@ void Lifecycle::on_window_event(platform::Window& window, const platform::Window
     if (std::holds_alternative<platform::window_event::Destroyed>(event)) {
         // The window's web views went with it, and with them their tables.
         for (platform::WebView* webview : window.webviews())
-            resources_.on_webview_destroyed(webview->label());
+            forget_webview(webview->label());
         resources_.on_window_destroyed(window.label());
     }
     raise(events_, raised_for(window, event));
@@ -45,7 +45,7 @@ void Lifecycle::on_webview_event(platform::WebView& webview, const platform::Web
 {
     namespace we = platform::webview_event;
     if (std::holds_alternative<we::Closed>(event)) {
-        resources_.on_webview_destroyed(webview.label());
+        forget_webview(webview.label());
     } else if (std::holds_alternative<we::Moved>(event)) {
         resources_.on_webview_moved(webview.label(), webview.window().label());
     } else if (std::holds_alternative<we::ContentProcessEnded>(event)) {
@@ -66,10 +66,16 @@ void Lifecycle::on_created(platform::Window& window, platform::WebView* webview)
     // owner had gone.
     resources_.on_window_destroyed(window.label());
     if (webview)
-        resources_.on_webview_destroyed(webview->label());
+        forget_webview(webview->label());
     raise(events_, window_created_event(window.label()));
     if (webview)
         raise(events_, webview_created_event(webview->label()));
+}
+
+void Lifecycle::forget_webview(std::string_view label)
+{
+    resources_.on_webview_destroyed(label);
+    events_.forget_webview(label);
 }
 
 size_t Lifecycle::on_exit()

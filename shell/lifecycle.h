@@ -31,6 +31,10 @@ public:
     size_t on_exit();
 
 private:
+    // A web view that is gone or starts afresh: its tables and its delivery
+    // order go.
+    void forget_webview(std::string_view label);
+
     platform::Shell& shell_;
     bridge::Events& events_;
     bridge::ResourceTables& resources_;

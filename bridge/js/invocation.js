@@ -30,6 +30,7 @@
   const toLowerCase = String.prototype.toLowerCase;
   const arrayIncludes = Array.prototype.includes;
   const fetchRequest = window.fetch;
+  const HeadersType = window.Headers;
   const pageConsole = window.console;
   const consoleWarn = pageConsole.warn;
   const ipcChannel = window.ipc;
@@ -123,6 +124,17 @@
         const name = names[i];
         if (!apply(arrayIncludes, ownHeaders, [apply(toLowerCase, name, [])])) {
           headers[name] = extraHeaders[name];
+        }
+      }
+      // A header that fetch refuses (a newline in a value, a space in a name)
+      // would make the fetch fail as if the scheme were blocked. Such a call
+      // goes over the message channel alone, where the host refuses it with
+      // its own message; the document keeps the scheme.
+      if (HeadersType !== undefined) {
+        try {
+          new HeadersType(headers);
+        } catch {
+          return null;
         }
       }
     }
@@ -219,6 +231,9 @@
   // promise that postMessage returned: `[true, data]` or `[false, message]`,
   // as text. Any other value means the answer comes as an evaluated
   // runCallback instead.
+  // An answer that carries deliveries to this page's listeners has them after
+  // its value, `[true, answer, event, payload, ids, sequence, after]`, and
+  // runs as a carried scheme answer does: the listeners first, then the answer.
   function awaitReply(call, reply) {
     if (reply === null || typeof reply !== "object") {
       return;
@@ -228,7 +243,12 @@
         (text) => {
           if (typeof text === "string") {
             const answer = parse(text);
-            bridge.runCallback(answer[0] ? call.callback : call.error, answer[1]);
+            const id = answer[0] ? call.callback : call.error;
+            if (answer.length > 2) {
+              runCarried(id, [answer[1], answer[2], answer[3], answer[4], answer[5], answer[6]]);
+            } else {
+              bridge.runCallback(id, answer[1]);
+            }
           }
         },
         () => {},
@@ -250,7 +270,12 @@
     if (!customProtocolBlocked && (osName !== "android" || call.cmd === channelFetchCommand)) {
       // Built before sending, so that a payload that cannot be written fails
       // the caller at once.
-      sendOverScheme(call, requestFor(call));
+      const request = requestFor(call);
+      if (request === null) {
+        sendOverChannel(call);
+      } else {
+        sendOverScheme(call, request);
+      }
     } else {
       sendOverChannel(call);
     }

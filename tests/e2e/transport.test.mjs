@@ -62,8 +62,8 @@ addEventListener("load", async () => {
     unanswered({ method: "POST", headers: fields({ "Pelmora-Invoke-Key": ${JSON.stringify(madeUpKey)} }), body: blob() }, 2500),
   ]);
 
-  // Malformed messages on the native channel: reported with console.error.
-  // The last one is dropped for its key before its headers are read.
+  // Messages on the native channel without the right key: dropped before they
+  // are read, whatever else is wrong with them.
   for (const text of ["not json", '{"cmd":"plugin:app|name"}',
     JSON.stringify({ cmd: "plugin:app|name", callback: 1, error: 2, payload: {}, invokeKey: "x",
       options: { headers: { "bad name": "v" } } })]) {
@@ -133,9 +133,7 @@ test("requests a page crafts get their refusal, wrong keys get nothing, and the 
     assert.equal(wrongKey.schemeJson, "pending");
     assert.equal(wrongKey.schemeBlob, "pending");
     assert.deepEqual(wrongKey.called, [], "a post message with a wrong key is never answered either");
-    assert.equal(wrongKey.errors.length, 2, wrongKey.errors.join("\n"));
-    assert.match(wrongKey.errors[0], /^\S/, "the reader's message for text that is not JSON");
-    assert.equal(wrongKey.errors[1], "missing field `callback`");
+    assert.deepEqual(wrongKey.errors, [], "nothing is read of a message without the right key");
 
     const after = await session.report("after");
     assert.deepEqual(after.names, Array.from({ length: 20 }, () => ({ ok: "Pelmora" })));
@@ -150,10 +148,10 @@ test("requests a page crafts get their refusal, wrong keys get nothing, and the 
     assert.equal(after.secondAnswers, 0, "no call was answered twice");
     assert.deepEqual(after.warnings, []);
 
-    // One line per wrong-key call (scheme with a JSON body, scheme with a Blob
-    // body, two on the native channel), none of which can hold a key.
+    // One line per call without the right key (scheme with a JSON body, scheme
+    // with a Blob body, four on the native channel), none of which can hold a key.
     const keyLines = session.stderr.split("\n").filter((line) => line.includes("invocation key"));
-    assert.deepEqual(keyLines, [wrongKeyLine, wrongKeyLine, wrongKeyLine, wrongKeyLine], session.stderr);
+    assert.deepEqual(keyLines, Array(6).fill(wrongKeyLine), session.stderr);
     assert.ok(!session.stderr.includes(madeUpKey));
     const z85Run = /[0-9a-zA-Z.\-:+=^!/*?&<>()[\]{}@%$#]{20}/;
     for (const line of keyLines) assert.doesNotMatch(line, z85Run);

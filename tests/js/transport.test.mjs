@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { createPage, settleFully } from "./support/page.mjs";
-import { defaultValues, initScripts, skipReason } from "./support/bridge_scripts.mjs";
+import { defaultValues, initScripts, request, skipReason } from "./support/bridge_scripts.mjs";
 
 function injectedPage(options) {
   const page = createPage(options);
@@ -210,4 +210,50 @@ test("on Android only the channel-fetch command uses the scheme", { skip: skipRe
   assert.equal(page.host.fetchCalls.length, 1);
   assert.equal(page.host.fetchCalls[0].url, "ipc://localhost/plugin%3A__PELMORA_CHANNEL__%7Cfetch");
   assert.equal(page.host.fetchCalls[0].init.body, "null");
+});
+
+test("a header that fetch refuses sends that call alone over the message channel", { skip: skipReason }, async () => {
+  const page = injectedPage({ ids: [31, 32, 41, 42] });
+  const refused = page.bridge.invoke("plugin:test|echo", {}, { headers: { "X-A": "line\nbreak" } });
+  await settleFully();
+  assert.equal(page.host.fetchCalls.length, 0);
+  assert.equal(page.host.posted.length, 1);
+  const posted = JSON.parse(page.host.posted[0]);
+  assert.deepEqual(posted.options, { headers: { "X-A": "line\nbreak" }, customProtocolIpcBlocked: false });
+  page.bridge.runCallback(32, "invalid header `X-A` `line\nbreak`");
+  await assert.rejects(refused, (failure) => failure === "invalid header `X-A` `line\nbreak`");
+  // The document keeps the scheme.
+  page.bridge.invoke("plugin:test|echo").catch(() => {});
+  await settleFully();
+  assert.equal(page.host.fetchCalls.length, 1);
+  assert.deepEqual(page.host.warnings, []);
+});
+
+test("a reply that carries deliveries runs them in their place, then settles the call", { skip: skipReason }, async () => {
+  // Callback 7 is the listener's; 11/12 the emit over the scheme, 21/22 the one over the channel.
+  const page = injectedPage({ ids: [7, 11, 12, 21, 22] });
+  const replies = [];
+  page.host.replyTo = () => new Promise((resolve) => replies.push(resolve));
+  const heard = [];
+  const handler = page.bridge.transformCallback((message) => heard.push(message.payload));
+  page.run(request([{ kind: "listen", event: "e", listenerId: 5, target: { kind: "Any" }, handlerId: handler }])[0]);
+
+  const overScheme = page.bridge.invoke("plugin:event|emit", { event: "e", payload: "scheme" });
+  overScheme.then(() => heard.push("scheme answered"));
+  await settleFully();
+  const overChannel = page.bridge.invoke("plugin:event|emit", { event: "e", payload: "channel" }, { headers: { "X-A": "\n" } });
+  overChannel.then(() => heard.push("channel answered"));
+  await settleFully();
+  // The channel's reply comes first but names the scheme's answer before it.
+  replies[0](JSON.stringify([true, null, "e", "channel", "5", 1, [11]]));
+  await settleFully();
+  assert.deepEqual(heard, []);
+  page.respond({
+    headers: { "Pelmora-Response": "ok", "Pelmora-Delivery": "1", "Content-Type": "application/json" },
+    body: JSON.stringify([null, "e", "scheme", "5", 0, []]),
+  });
+  await Promise.all([overScheme, overChannel]);
+  // Both deliveries run in the host's order as the scheme's answer is read;
+  // each call settles after its own listener.
+  assert.deepEqual(heard, ["scheme", "channel", "scheme answered", "channel answered"]);
 });

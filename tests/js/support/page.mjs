@@ -76,6 +76,16 @@ const environment = `(function (host) {
     }
   }
   host.makeResponse = (init) => new Response(init);
+  // As the engine's: a field that fetch would refuse throws.
+  window.Headers = class {
+    constructor(fields) {
+      for (const [name, value] of Object.entries(fields)) {
+        if (!/^[A-Za-z0-9!#$%&'*+.^_|~-]+$/.test(name) || /[\\0\\r\\n]/.test(String(value))) {
+          throw new TypeError("Invalid header: " + name);
+        }
+      }
+    }
+  };
   host.makeError = (message) => new TypeError(message);
 
   window.fetch = function fetch(url, init) {

@@ -246,8 +246,9 @@ TEST_F(BridgeTest, AnswersPostMessagesByEvaluation)
     EXPECT_EQ(
         evaluated(2).back(), run_callback_script(11, R"("Command plugin:app|name not allowed by ACL")"));
 
-    // Malformed: only a console message, at once.
-    EXPECT_TRUE(shell.deliver_post_message(*webview, R"({"cmd":"x"})", std::string(hosted_origin)));
+    // Malformed: only a console message, at once (no reply to answer through).
+    EXPECT_TRUE(shell.deliver_post_message(
+        *webview, fmt::format(R"({{"cmd":"x","invokeKey":"{}"}})", key), std::string(hosted_origin)));
     EXPECT_EQ(evaluated(3).back(), console_error_script("missing field `callback`"));
 
     // A wrong key: nothing is evaluated, one line on standard error.
@@ -285,10 +286,44 @@ TEST_F(BridgeTest, AnswersPostMessagesThroughTheirReplyWhereTheBackendGivesOne)
     EXPECT_EQ(replied(2),
         (std::vector<std::string> {
             R"([true,"Pelmora"])", R"([false,"Command plugin:app|name not allowed by ACL"])" }));
-    // A malformed message is no call: it is reported on the page's console.
-    EXPECT_TRUE(shell.deliver_post_message(*webview, R"({"cmd":"x"})", std::string(hosted_origin), reply));
-    EXPECT_EQ(evaluated(1), std::vector<std::string> { console_error_script("missing field `callback`") });
-    EXPECT_EQ(replies.size(), 2u);
+    // A message with the right key that cannot be read or is refused is
+    // reported on the page's console and answered as a refusal through its
+    // reply, so the page's promise settles.
+    const std::pair<std::string, std::string> refused[] = {
+        { fmt::format(R"({{"cmd":"x","invokeKey":"{}"}})", key), "missing field `callback`" },
+        { fmt::format(R"({{"cmd":"x","callback":10,"error":11,"payload":"\ud800","invokeKey":"{}"}})", key),
+            "" },
+        { fmt::format(R"({{"cmd":"x","callback":10,"error":11,"payload":{{}},"invokeKey":"{}",)"
+                      R"("options":{{"headers":{{"a":"x\ny"}}}}}})",
+              key),
+            "invalid header `a` `x\ny`" },
+    };
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        const auto& [text, message] = refused[i];
+        EXPECT_TRUE(shell.deliver_post_message(*webview, text, std::string(hosted_origin), reply));
+        auto answers = replied(3 + i);
+        ASSERT_EQ(answers.size(), 3 + i) << text;
+        auto answer = json::Value::parse(answers.back());
+        EXPECT_EQ(answer[0], false);
+        EXPECT_EQ(evaluated(1 + i).back(), console_error_script(answer[1].get<std::string>()));
+        if (!message.empty())
+            EXPECT_EQ(answer[1], message);
+        else
+            EXPECT_NE(answer[1].get<std::string>().find("surrogate U+D800"), std::string::npos)
+                << answers.back();
+    }
+    // Without the right key, nothing at all: no console message, no reply.
+    ::testing::internal::CaptureStderr();
+    for (std::string_view text : { R"({"cmd":"x"})", R"({"cmd":"\ud800"})", R"({"invokeKey":"nope","cmd":)" })
+        EXPECT_TRUE(
+            shell.deliver_post_message(*webview, std::string(text), std::string(hosted_origin), reply));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    std::string line = "pelmora: dropped a call with a wrong invocation key\n";
+    EXPECT_EQ(err, line + line + line);
+    std::this_thread::sleep_for(20ms);
+    shell.run_pending();
+    EXPECT_EQ(replies.size(), 5u);
+    EXPECT_EQ(webview->evaluated_scripts().size(), 3u);
 }
 
 TEST(ReplyText, FramesEveryKindOfAnswerAsJson)

@@ -46,12 +46,10 @@ TEST(PostMessage, RefusesMalformedMessages)
         std::string_view message;
     };
     const Case cases[] = {
-        { R"([])", "invalid type: sequence, expected struct CallMessage" },
         { R"({"callback":1,"error":2,"payload":{},"invokeKey":"k"})", "missing field `cmd`" },
         { R"({"cmd":"c","error":2,"payload":{},"invokeKey":"k"})", "missing field `callback`" },
         { R"({"cmd":"c","callback":1,"payload":{},"invokeKey":"k"})", "missing field `error`" },
         { R"({"cmd":"c","callback":1,"error":2,"invokeKey":"k"})", "missing field `payload`" },
-        { R"({"cmd":"c","callback":1,"error":2,"payload":{}})", "missing field `invokeKey`" },
         { R"({"cmd":7,"callback":1,"error":2,"payload":{},"invokeKey":"k"})",
             "invalid type: integer `7`, expected a string" },
         { R"({"cmd":"c","callback":-1,"error":2,"payload":{},"invokeKey":"k"})",
@@ -82,10 +80,33 @@ TEST(PostMessage, RefusesMalformedMessages)
         EXPECT_EQ(call.error().kind, RequestRefusal::Kind::Malformed) << c.text;
         EXPECT_EQ(call.error().message, c.message) << c.text;
     }
-    auto not_json = parse_post_message("{cmd", std::string(frame), key);
-    ASSERT_FALSE(not_json);
-    EXPECT_NE(not_json.error().message.find("line 1, column 2"), std::string::npos)
-        << not_json.error().message;
+}
+
+// A text the parser refuses is still answered when it presents the right key,
+// wherever the fault lies: the key is found without the parser, and the
+// message is the parser's, as the scheme gives it for the same payload.
+TEST(PostMessage, RefusesUnreadableTextThatPresentsTheKey)
+{
+    std::string deep = R"({"cmd":"c","callback":1,"error":2,"payload":)" + std::string(300, '[')
+        + std::string(300, ']') + R"(,"invokeKey":"k"})";
+    struct Case {
+        std::string text;
+        std::string_view message_part;
+    };
+    const Case cases[] = {
+        { R"({"cmd":"c","callback":1,"error":2,"payload":{"a":"\ud800"},"invokeKey":"k"})",
+            "surrogate U+D800" },
+        { R"({"cmd":"e\udc00","callback":1,"error":2,"payload":{},"invokeKey":"k"})", "surrogate U+DC00" },
+        { deep, "nesting deeper than 128 levels" },
+        { R"({ "invokeKey" : "k", "cmd":)", "line 1, column 28" },
+        { R"({"payload":{"s":"\"}\\"},"invokeKey":"k",})", "line 1" },
+    };
+    for (const Case& c : cases) {
+        auto call = parse_post_message(c.text, std::string(frame), key);
+        ASSERT_FALSE(call) << c.text;
+        EXPECT_EQ(call.error().kind, RequestRefusal::Kind::Malformed) << c.text;
+        EXPECT_NE(call.error().message.find(c.message_part), std::string::npos) << call.error().message;
+    }
 }
 
 // A wrong key is refused before the rest of the message is looked at, so a
@@ -97,6 +118,19 @@ TEST(PostMessage, RefusesAWrongKeyBeforeTheShape)
         R"({"cmd":7,"invokeKey":"x"})",
         R"({"invokeKey":"k","invokeKey":"x","cmd":"c","callback":1,"error":2,"payload":{}})",
         R"({"invokeKey":"","payload":{"invokeKey":"k"}})",
+        // No key, or none that is a string, is no better than a wrong one.
+        R"({"cmd":"c","callback":1,"error":2,"payload":{}})",
+        R"({"cmd":"c","callback":1,"error":2,"payload":{},"invokeKey":7})",
+        R"({"cmd":"c","callback":1,"error":2,"payload":{},"invokeKey":null})",
+        R"([])",
+        R"("k")",
+        // Unreadable text is dropped too unless its top-level key is right.
+        R"({cmd)",
+        R"({"invokeKey":"x",)",
+        R"({"payload":{"invokeKey":"k"},"cmd":"\ud800"})",
+        R"({"payload":"invokeKey\":\"k\"","cmd":"\ud800"})",
+        R"({"invokeKey":"k\u0000","cmd":"\ud800"})",
+        R"({"invokeKey":"k","invokeKey":"x","cmd":"\ud800"})",
     };
     for (std::string_view text : texts) {
         auto call = parse_post_message(text, std::string(frame), key);
@@ -108,10 +142,6 @@ TEST(PostMessage, RefusesAWrongKeyBeforeTheShape)
         R"({"cmd":"c","callback":1,"error":2,"payload":{"invokeKey":"x"},"invokeKey":"k"})",
         std::string(frame), key);
     EXPECT_TRUE(nested) << nested.error().message;
-    // A syntax error is reported as such, whatever the key.
-    auto broken = parse_post_message(R"({"invokeKey":"x",)", std::string(frame), key);
-    ASSERT_FALSE(broken);
-    EXPECT_EQ(broken.error().kind, RequestRefusal::Kind::Malformed);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -131,6 +132,25 @@ protected:
             carrying = carrying || name == "Pelmora-Delivery";
         }
         return { status == "ok", std::string(response->body.begin(), response->body.end()), carrying };
+    }
+
+    // Sends `command` as a post message with a reply from `from` (main when
+    // none) and waits for the reply's text; "(no reply)" when none came.
+    std::string post(std::string_view command, const json::Value& payload, platform::WebView* from = nullptr)
+    {
+        json::Value message = { { "cmd", command }, { "callback", 1 }, { "error", 2 }, { "payload", payload },
+            { "invokeKey", test_key } };
+        std::optional<std::string> replied;
+        std::string origin(config::hosted_address());
+        if (!shell.deliver_post_message(*(from ? from : main), message.dump(), origin,
+                [&](std::string text) { replied = std::move(text); }))
+            return "(not sent)";
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!replied && std::chrono::steady_clock::now() < deadline) {
+            if (shell.run_pending() == 0)
+                std::this_thread::sleep_for(1ms);
+        }
+        return replied.value_or("(no reply)");
     }
 
     // The scripts a web view was given after the first `skip`.

@@ -199,6 +199,43 @@ TEST_F(EventModule, OnceAPageWasSentACarriedDeliveryEveryDeliveryToItNamesItsPla
     EXPECT_EQ(last.at(5).size(), bridge::Events::remembered_carriers);
 }
 
+// An emit over the message channel carries the emitting page's deliveries in
+// its reply, in the same place among the page's deliveries as over the scheme,
+// so the page runs its listeners before it settles the call on either path.
+TEST_F(EventModule, AnEmitOverTheMessageChannelCarriesTheCallersDeliveriesInItsReply)
+{
+    call("plugin:event|listen", listen_body("e", TargetDescriptor::any()));
+    size_t main_seen = main->evaluated_scripts().size();
+    EXPECT_EQ(
+        post("plugin:event|emit", { { "event", "e" }, { "payload", 1 } }), R"([true,null,"e",1,"0",0,[]])");
+    EXPECT_EQ(call("plugin:event|emit", { { "event", "e" }, { "payload", 2 } }),
+        carrying(R"([null,"e",2,"0",1,[1]])"));
+    EXPECT_EQ(post("plugin:event|emit", { { "event", "e" }, { "payload", 3 } }),
+        R"([true,null,"e",3,"0",2,[1,1]])");
+    // Nothing went to main as a script; a call that emits to nobody carries nothing.
+    EXPECT_EQ(scripts_of(main, main_seen), std::vector<std::string> {});
+    EXPECT_EQ(post("plugin:event|emit", { { "event", "other" } }), "[true,null]");
+}
+
+// The order kept for a web view goes with it: web views that come and go leave
+// nothing behind.
+TEST_F(EventModule, DeliveryOrderIsForgottenWithItsWebView)
+{
+    for (int i = 0; i < 1000; ++i) {
+        std::string label = "view-" + std::to_string(i);
+        auto* webview = make_window(label);
+        ASSERT_NE(webview, nullptr);
+        record_listener(webview, "e", TargetDescriptor::any());
+        auto carried = events().deliver("e", "null", bridge::EventFilter::everyone(),
+            bridge::Events::Carrier { .webview_label = label, .callback = 1 });
+        ASSERT_TRUE(carried);
+        EXPECT_EQ(events().ordered_webview_count(), 1u);
+        webview->window().destroy();
+        shell.run_pending();
+        EXPECT_EQ(events().ordered_webview_count(), 0u);
+    }
+}
+
 TEST_F(EventModule, HostListenersAreReachedByPageEmissions)
 {
     std::vector<std::string> heard;
