@@ -61,6 +61,11 @@ std::string info_plist(const BundleInfo& info)
     out += "\t<key>NSHighResolutionCapable</key>\n\t<true/>\n";
     add(out, "NSPrincipalClass", "NSApplication");
     out += "\t<key>NSSupportsAutomaticGraphicsSwitching</key>\n\t<true/>\n";
+    // App Transport Security refuses plain http, loopback included on some
+    // versions; development and test builds load http://127.0.0.1:PORT/.
+    // Local addresses only: other http loads stay refused.
+    out += "\t<key>NSAppTransportSecurity</key>\n\t<dict>\n"
+           "\t\t<key>NSAllowsLocalNetworking</key>\n\t\t<true/>\n\t</dict>\n";
     out += "</dict>\n</plist>\n";
     return out;
 }

@@ -21,12 +21,16 @@ size_t MainQueue::drain()
         std::function<void()> task;
         {
             std::lock_guard lock(mutex_);
-            if (tasks_.empty()) {
-                wake_pending_ = false;
+            if (tasks_.empty())
                 return ran;
-            }
             task = std::move(tasks_.front());
             tasks_.pop_front();
+            // Cleared before the last task runs: if it runs a nested loop (a
+            // menu, a modal panel), what is posted meanwhile asks for a wake-up
+            // of its own, which the nested loop serves, instead of waiting for
+            // this drain to go on.
+            if (tasks_.empty())
+                wake_pending_ = false;
         }
         task();
         ++ran;

@@ -2,7 +2,10 @@
 
 // Work for the main thread, posted from any thread. The backend wakes the main
 // thread only for the first task into an empty queue and then runs all that
-// are queued, so a burst of answers costs one wake-up.
+// are queued, so a burst of answers costs one wake-up. The wake-up is owed
+// again as soon as the last queued task is taken, before it runs: a task that
+// runs a nested loop (a context menu, a modal panel) does not hold up what is
+// posted while it runs, since the wake-up is served inside the nested loop.
 
 #include <deque>
 #include <functional>
@@ -18,7 +21,8 @@ public:
     Posted post(std::function<void()> task);
 
     // Main thread: runs the tasks queued so far, in order, and what they post
-    // meanwhile. Returns how many ran.
+    // meanwhile. Returns how many ran. May be entered again from a task (a
+    // nested loop's wake-up).
     size_t drain();
 
     // After close() nothing more is queued and what is queued is dropped (on

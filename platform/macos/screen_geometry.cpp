@@ -104,4 +104,9 @@ AppKitRect resized_frame(const AppKitRect& start, ResizeEdge edge, double dx, do
     return out;
 }
 
+AppKitRect resized_keeping_top_left(const AppKitRect& frame, double width, double height)
+{
+    return { frame.x, frame.y + frame.height - height, width, height };
+}
+
 } // namespace pelmora::platform::macos

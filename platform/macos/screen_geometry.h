@@ -52,6 +52,11 @@ MonitorInfo monitor_info(const ScreenFrame& screen, double primary_height);
 // between displays; null when there is none.
 std::optional<size_t> screen_index_at(const std::vector<ScreenFrame>& screens, double x, double y);
 
+// `frame` resized to `width` x `height` with its top-left corner where it was
+// (setContentSize: keeps the bottom-left one, AppKit's origin, so the title bar
+// would move).
+AppKitRect resized_keeping_top_left(const AppKitRect& frame, double width, double height);
+
 // A window's frame while it is resized by the mouse from `edge`: the pointer has
 // moved by (dx, dy) AppKit points since `start`; the edge opposite the one
 // dragged stays where it was, and the size keeps within the bounds.

@@ -40,6 +40,11 @@ TEST(InfoPlist, TheBundleSaysWhatTheIdentityRecordSays)
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(value_of(plist, key), value) << key;
+    // Loopback http (the development and test builds' address) passes App Transport Security.
+    EXPECT_NE(plist.find("\t<key>NSAppTransportSecurity</key>\n\t<dict>\n"
+                         "\t\t<key>NSAllowsLocalNetworking</key>\n\t\t<true/>\n\t</dict>\n"),
+        std::string::npos);
+    EXPECT_EQ(plist.find("NSAllowsArbitraryLoads"), std::string::npos);
     EXPECT_TRUE(plist.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
     EXPECT_TRUE(plist.ends_with("</dict>\n</plist>\n"));
 }

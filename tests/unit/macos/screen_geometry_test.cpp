@@ -59,6 +59,17 @@ TEST(ScreenGeometry, ThePointPicksItsDisplayAndFallsBackToTheFirst)
     EXPECT_EQ(screen_index_at({}, 0, 0), std::nullopt);
 }
 
+TEST(ScreenGeometry, ANewSizeKeepsTheTopLeftCorner)
+{
+    const double primary_height = 900;
+    AppKitRect frame { 100, 200, 800, 600 };
+    AppKitRect taller = resized_keeping_top_left(frame, 1000, 700);
+    EXPECT_EQ(taller, (AppKitRect { 100, 100, 1000, 700 }));
+    EXPECT_EQ(top_left(taller, primary_height), top_left(frame, primary_height));
+    AppKitRect shorter = resized_keeping_top_left(frame, 400, 300);
+    EXPECT_EQ(top_left(shorter, primary_height), top_left(frame, primary_height));
+}
+
 TEST(ScreenGeometry, ResizingKeepsTheOppositeEdgeAndTheBounds)
 {
     const AppKitRect start { 100, 100, 800, 600 };
