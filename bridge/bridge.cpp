@@ -101,10 +101,10 @@ void Bridge::on_post_message(
             reply(std::move(*text));
         return;
     }
-    // Where the message has a reply, the answer carries the deliveries to this
-    // page's own listeners, as the scheme's does: the page runs them, then
-    // settles the call, whichever transport the call took.
-    call->answer_carries_deliveries = static_cast<bool>(reply);
+    // The answer carries the deliveries to this page's own listeners, as the
+    // scheme's does (in the reply, or in the answering script): the page runs
+    // them, then settles the call, whichever transport the call took.
+    call->answer_carries_deliveries = true;
     Caller caller { webview.label(), webview.window().label() };
     ScriptSink page = services_.pages().sink_for(webview.label());
     Resolver resolver = reply

@@ -31,7 +31,8 @@ struct CallRequest {
     std::string page_address;
     std::string invoke_key; // as presented
     // Whether the answer can carry event deliveries to the calling page's own
-    // listeners (the scheme's answer, read by the page's invocation script).
+    // listeners (read by the page's invocation script from the scheme's answer
+    // or a message's reply, or run by the answering script).
     bool answer_carries_deliveries { false };
 };
 

@@ -25,6 +25,12 @@ const ScriptTemplate& emit_template()
     return script;
 }
 
+const ScriptTemplate& carried_answer_template()
+{
+    static const ScriptTemplate script { js::carried_answer };
+    return script;
+}
+
 const ScriptTemplate& channel_fetch_template()
 {
     static const ScriptTemplate script { js::channel_fetch };
@@ -70,12 +76,10 @@ std::string delivery_order_text(const DeliveryOrder& order)
     return text;
 }
 
-namespace {
-
-std::string emit_script_for_runs(std::string_view event, std::string_view payload_json,
-    std::string_view id_runs, const std::optional<DeliveryOrder>& order)
+std::string emit_script(std::string_view event, std::string_view payload_json,
+    std::span<const std::uint32_t> ids, const std::optional<DeliveryOrder>& order)
 {
-    std::string listeners = single_quoted_literal(id_runs);
+    std::string listeners = single_quoted_literal(listener_id_runs(ids));
     if (order)
         listeners += ", " + delivery_order_text(*order);
     return emit_template().render({
@@ -85,17 +89,17 @@ std::string emit_script_for_runs(std::string_view event, std::string_view payloa
     });
 }
 
-} // namespace
-
-std::string emit_script(std::string_view event, std::string_view payload_json,
-    std::span<const std::uint32_t> ids, const std::optional<DeliveryOrder>& order)
+std::string carried_answer_script(
+    const CarriedDelivery& delivery, std::uint32_t callback, std::string_view answer_source)
 {
-    return emit_script_for_runs(event, payload_json, listener_id_runs(ids), order);
-}
-
-std::string carried_delivery_script(const CarriedDelivery& delivery)
-{
-    return emit_script_for_runs(delivery.event, delivery.payload_json, delivery.listener_ids, delivery.order);
+    return carried_answer_template().render({
+        { "callback", std::to_string(callback) },
+        { "answer", std::string(answer_source) },
+        { "event", single_quoted_literal(delivery.event) },
+        { "payload", json_source(delivery.payload_json) },
+        { "listeners",
+            single_quoted_literal(delivery.listener_ids) + ", " + delivery_order_text(delivery.order) },
+    });
 }
 
 std::string_view unregister_listener_fn()

@@ -31,9 +31,11 @@ std::string listener_id_runs(std::span<const std::uint32_t> ids);
 std::string emit_script(std::string_view event, std::string_view payload_json,
     std::span<const std::uint32_t> ids, const std::optional<DeliveryOrder>& order = std::nullopt);
 
-// A carried delivery as a script of its own, in its place: for an answer that
-// cannot carry it after all.
-std::string carried_delivery_script(const CarriedDelivery& delivery);
+// An answer by evaluation that carries a delivery to the page's listeners: the
+// page runs them in the delivery's place, then runCallback with `callback` and
+// `answer_source` (a script expression).
+std::string carried_answer_script(
+    const CarriedDelivery& delivery, std::uint32_t callback, std::string_view answer_source);
 
 // `sequence,[after...]`: an order as the arguments that follow the ids, in a
 // script and in a carried delivery alike.

@@ -24,6 +24,7 @@ extern const std::string_view print_override;
 // Evaluated by the host in a running document.
 extern const std::string_view listen;
 extern const std::string_view emit;
+extern const std::string_view carried_answer;
 extern const std::string_view channel_fetch;
 
 } // namespace pelmora::bridge::js

@@ -23,6 +23,8 @@ std::string reply_script(const CallReply& reply, uint32_t callback, uint32_t err
         uint32_t error;
         std::string operator()(const reply::Json& json) const
         {
+            if (json.delivery)
+                return carried_answer_script(*json.delivery, callback, reply_source(json.text));
             return run_callback_script(callback, reply_source(json.text));
         }
         std::string operator()(const reply::Raw& raw) const
@@ -82,12 +84,9 @@ Resolver message_reply_resolver(
 {
     return Resolver([reply = std::move(reply), page = std::move(page), callback, error](CallReply answer) {
         if (auto text = reply_text(answer))
-            return reply(std::move(*text));
-        // Scripts to one page run in the order given: the carried delivery in
-        // its place among the page's deliveries, then the answer.
-        if (const auto* json = std::get_if<reply::Json>(&answer); json && json->delivery)
-            page(carried_delivery_script(*json->delivery));
-        page(reply_script(answer, callback, error));
+            reply(std::move(*text));
+        else
+            page(reply_script(answer, callback, error));
     });
 }
 

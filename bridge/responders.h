@@ -18,7 +18,8 @@ Resolver scheme_resolver(platform::SchemeResponder respond);
 
 // The answering script: runCallback with the callback id and the data for a
 // success, with the error id and the message for a failure; long JSON objects
-// and arrays go through JSON.parse.
+// and arrays go through JSON.parse. An answer that carries a delivery to the
+// page's own listeners runs them first, in the delivery's place.
 std::string reply_script(const CallReply& reply, uint32_t callback, uint32_t error);
 
 Resolver evaluation_resolver(ScriptSink page, uint32_t callback, uint32_t error);
@@ -33,8 +34,7 @@ Resolver evaluation_resolver(ScriptSink page, uint32_t callback, uint32_t error)
 std::optional<std::string> reply_text(const CallReply& reply);
 
 // Answers through the message's own reply, and by evaluation what does not fit
-// in one (the reply then answers `undefined`, which the page ignores; a carried
-// delivery is then evaluated first, in its place).
+// in one (the reply then answers `undefined`, which the page ignores).
 Resolver message_reply_resolver(
     platform::MessageReply reply, ScriptSink page, uint32_t callback, uint32_t error);
 

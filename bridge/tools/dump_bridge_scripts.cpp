@@ -9,6 +9,8 @@
 //   {"kind":"emit","event":"e","payload":<json>,"ids":[1,2]} -> script
 //     (optionally "sequence":7,"after":[callback ids]: a delivery in its place)
 //   {"kind":"reply","id":1,"json":"<json text>"} / {"kind":"reply","id":1,"bytes":[1,2]} -> script
+//   {"kind":"carried_answer","id":1,"json":"<json text>","event":"e","payload":<json>,"ids":"5-7",
+//    "sequence":7,"after":[callback ids]} -> script
 //   {"kind":"channel_message","callbackId":1,"index":0,"json":"<json text>"} -> script
 //   {"kind":"channel_bytes","callbackId":1,"index":0,"bytes":[1,2]} -> script
 //   {"kind":"channel_fetch","callbackId":1,"index":0,"dataId":5} -> script
@@ -81,6 +83,14 @@ ordered_json answer(const ordered_json& request)
             return run_callback_script(
                 id, reply_source(request.at("bytes").get<std::vector<std::uint8_t>>()));
         return run_callback_script(id, reply_source(request.at("json").get<std::string>()));
+    }
+    if (kind == "carried_answer") {
+        CarriedDelivery delivery { request.at("event").get<std::string>(), request.at("payload").dump(),
+            request.at("ids").get<std::string>(),
+            DeliveryOrder { request.at("sequence").get<std::uint64_t>(),
+                request.at("after").get<std::vector<std::uint32_t>>() } };
+        return carried_answer_script(delivery, request.at("id").get<std::uint32_t>(),
+            reply_source(request.at("json").get<std::string>()));
     }
     if (kind == "channel_message")
         return channel_message_script(request.at("callbackId").get<std::uint32_t>(),

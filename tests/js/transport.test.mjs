@@ -257,3 +257,27 @@ test("a reply that carries deliveries runs them in their place, then settles the
   // each call settles after its own listener.
   assert.deepEqual(heard, ["scheme", "channel", "scheme answered", "channel answered"]);
 });
+
+test("an answering script that carries deliveries runs them in their place, then settles the call", { skip: skipReason }, async () => {
+  const page = injectedPage({ ids: [7, 11, 12, 21, 22] });
+  const heard = [];
+  const handler = page.bridge.transformCallback((message) => heard.push(message.payload));
+  page.run(request([{ kind: "listen", event: "e", listenerId: 5, target: { kind: "Any" }, handlerId: handler }])[0]);
+  const overScheme = page.bridge.invoke("plugin:event|emit", { event: "e", payload: "scheme" });
+  await settleFully();
+  page.failFetch("Load failed", 0);
+  // The first call went again as a message; the second is a message from the start.
+  const overChannel = page.bridge.invoke("plugin:event|emit", { event: "e", payload: "channel" });
+  overChannel.then(() => heard.push("channel answered"));
+  await settleFully();
+  const [first, second] = request([
+    { kind: "carried_answer", id: 21, json: "null", event: "e", payload: "channel", ids: "5", sequence: 1, after: [11] },
+    { kind: "carried_answer", id: 11, json: "null", event: "e", payload: "scheme", ids: "5", sequence: 0, after: [] },
+  ]);
+  page.run(first);
+  await settleFully();
+  assert.deepEqual(heard, [], "held until the answer it names is in");
+  page.run(second);
+  await Promise.all([overScheme, overChannel]);
+  assert.deepEqual(heard, ["scheme", "channel", "channel answered"]);
+});

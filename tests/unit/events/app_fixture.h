@@ -138,14 +138,29 @@ protected:
     // none) and waits for the reply's text; "(no reply)" when none came.
     std::string post(std::string_view command, const json::Value& payload, platform::WebView* from = nullptr)
     {
+        return post_message(command, payload, from, true);
+    }
+
+    // Sends `command` as a post message without a reply, as a backend that
+    // answers by evaluation does, and runs the main-thread work it asks for.
+    void post_unreplied(std::string_view command, const json::Value& payload)
+    {
+        post_message(command, payload, nullptr, false);
+    }
+
+    std::string post_message(
+        std::string_view command, const json::Value& payload, platform::WebView* from, bool with_reply)
+    {
         json::Value message = { { "cmd", command }, { "callback", 1 }, { "error", 2 }, { "payload", payload },
             { "invokeKey", test_key } };
         std::optional<std::string> replied;
         std::string origin(config::hosted_address());
-        if (!shell.deliver_post_message(*(from ? from : main), message.dump(), origin,
-                [&](std::string text) { replied = std::move(text); }))
+        platform::MessageReply reply;
+        if (with_reply)
+            reply = [&](std::string text) { replied = std::move(text); };
+        if (!shell.deliver_post_message(*(from ? from : main), message.dump(), origin, std::move(reply)))
             return "(not sent)";
-        auto deadline = std::chrono::steady_clock::now() + 10s;
+        auto deadline = std::chrono::steady_clock::now() + (with_reply ? 10s : 100ms);
         while (!replied && std::chrono::steady_clock::now() < deadline) {
             if (shell.run_pending() == 0)
                 std::this_thread::sleep_for(1ms);

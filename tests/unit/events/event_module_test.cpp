@@ -217,6 +217,19 @@ TEST_F(EventModule, AnEmitOverTheMessageChannelCarriesTheCallersDeliveriesInItsR
     EXPECT_EQ(post("plugin:event|emit", { { "event", "other" } }), "[true,null]");
 }
 
+// Without a reply, the answering script carries the delivery the same way.
+TEST_F(EventModule, AnEmitAnsweredByEvaluationRunsTheCallersListenersBeforeItsAnswer)
+{
+    call("plugin:event|listen", listen_body("e", TargetDescriptor::any()));
+    EXPECT_EQ(call("plugin:event|emit", { { "event", "e" }, { "payload", 1 } }),
+        carrying(R"([null,"e",1,"0",0,[]])"));
+    size_t main_seen = main->evaluated_scripts().size();
+    post_unreplied("plugin:event|emit", { { "event", "e" }, { "payload", 2 } });
+    bridge::CarriedDelivery delivery { "e", "2", "0", bridge::DeliveryOrder { 1, { 1 } } };
+    EXPECT_EQ(scripts_of(main, main_seen),
+        std::vector<std::string> { bridge::carried_answer_script(delivery, 1, "null") });
+}
+
 // The order kept for a web view goes with it: web views that come and go leave
 // nothing behind.
 TEST_F(EventModule, DeliveryOrderIsForgottenWithItsWebView)
