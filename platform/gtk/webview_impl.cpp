@@ -31,6 +31,19 @@ constexpr gboolean developer_tools = TRUE;
 constexpr gboolean developer_tools = FALSE;
 #endif
 
+#ifdef PELMORA_DEVELOPER_TOOLS
+// Ctrl+Shift+I opens the inspector; the engine has no shortcut of its own for it.
+gboolean on_inspector_key(GtkWidget* widget, GdkEventKey* event, gpointer)
+{
+    constexpr auto modifiers = static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+    if ((event->state & gtk_accelerator_get_default_mod_mask()) != modifiers
+        || gdk_keyval_to_upper(event->keyval) != GDK_KEY_I)
+        return FALSE;
+    webkit_web_inspector_show(webkit_web_view_get_inspector(WEBKIT_WEB_VIEW(widget)));
+    return TRUE;
+}
+#endif
+
 GObjectRef<WebKitSettings> view_settings(const WebViewParams& options)
 {
     auto settings = GObjectRef<WebKitSettings>::adopt(webkit_settings_new());
@@ -118,6 +131,9 @@ WebViewImpl::WebViewImpl(ShellImpl& shell, WindowImpl& window, const WebViewPara
         webkit_web_view_set_background_color(view, &color);
     }
 
+#ifdef PELMORA_DEVELOPER_TOOLS
+    g_signal_connect(view, "key-press-event", G_CALLBACK(on_inspector_key), nullptr);
+#endif
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view, "create", G_CALLBACK(on_create), this);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
