@@ -11,10 +11,11 @@ struct ResponderLifetime {
 
     ~ResponderLifetime()
     {
-        if (!state->answered.exchange(true)) {
+        if (!state->claimed.exchange(true)) {
             state->abandoned = true;
             state->promise.set_exception(
                 std::make_exception_ptr(std::future_error(std::future_errc::broken_promise)));
+            state->answered = true;
         }
     }
 };
@@ -39,11 +40,12 @@ SchemeResponder make_tracked_responder(const std::shared_ptr<SchemeCallState>& s
     auto lifetime = std::make_shared<ResponderLifetime>(state);
     return [lifetime](SchemeResponse answer) {
         auto& shared = *lifetime->state;
-        if (shared.answered.exchange(true)) {
+        if (shared.claimed.exchange(true)) {
             ++shared.extra_answers;
             return;
         }
         shared.promise.set_value(std::move(answer));
+        shared.answered = true;
     };
 }
 

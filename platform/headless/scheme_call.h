@@ -26,6 +26,10 @@ struct InjectedRequest {
 
 struct SchemeCallState {
     std::promise<SchemeResponse> promise;
+    // Taken by the first answer (or by the responder's end without one), before
+    // it fulfils the promise; `answered` is set once the promise holds it, so a
+    // test that sees `answered` can take the answer at once.
+    std::atomic<bool> claimed { false };
     std::atomic<bool> answered { false };
     std::atomic<bool> abandoned { false };
     std::atomic<int> extra_answers { 0 };
