@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Configures a build tree with the settings the run and test commands share:
 #   scripts/configure.sh        build/test: the client, its tests and the demo
-#   scripts/configure.sh asan   build/asan: the portable core and its unit tests
+#   scripts/configure.sh asan   build/asan: the client, its unit and end-to-end tests
 #                               under AddressSanitizer and UndefinedBehaviorSanitizer
+#   scripts/configure.sh tsan   build/tsan: the portable core on the headless backend and
+#                               its unit tests under ThreadSanitizer
 # ccache is used when installed, so a tree built once builds again in seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,11 +23,17 @@ case "${1:-test}" in
       -DPELMORA_HOSTED_URL="$hosted_url" "${launcher[@]}" >/dev/null
     ;;
   asan)
-    cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON -DPELMORA_BUILD_GTK=OFF \
-      -DPELMORA_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+    cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON -DPELMORA_BUILD_GTK=ON \
+      -DPELMORA_BUILD_BENCH=OFF -DPELMORA_HOSTED_URL="$hosted_url" "${launcher[@]}" >/dev/null
+    ;;
+  tsan)
+    # The engine's and the toolkit's libraries are not built for ThreadSanitizer, which
+    # cannot see their locks: the core only, where every thread is the project's own.
+    cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE_THREAD=ON \
+      -DPELMORA_BUILD_GTK=OFF -DPELMORA_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
     ;;
   *)
-    echo "usage: scripts/configure.sh [test|asan]" >&2
+    echo "usage: scripts/configure.sh [test|asan|tsan]" >&2
     exit 2
     ;;
 esac

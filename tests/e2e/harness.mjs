@@ -8,7 +8,7 @@
 // x11Only(), which names the reason.
 import { spawn, execFile } from "node:child_process";
 import { createServer } from "node:http";
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, renameSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
@@ -20,6 +20,24 @@ export const pelmoraBin = process.env.PELMORA_BIN;
 export const xcloseBin = process.env.PELMORA_XCLOSE;
 export const hostedUrl = new URL(process.env.PELMORA_HOSTED_URL ?? "http://127.0.0.1:47811/");
 export const screenshotDir = new URL("../../build/e2e-screenshots/", import.meta.url).pathname;
+
+// How much slower than the plain build the client runs: a sanitizer build sets it,
+// and every bound the harness waits for (reports, windows, the client's exit,
+// whose leak check takes a second) is that many times longer.
+export const timeScale = Number(process.env.PELMORA_E2E_TIME_SCALE ?? 1);
+
+// Under a sanitizer build (its options in the environment), each program a
+// session starts writes its reports into a folder of the session's own instead
+// of its standard error, and stopping the session fails on any: a leak at exit,
+// a memory error or undefined behaviour fails the test that ran the client.
+const sanitizerOptions = ["ASAN_OPTIONS", "UBSAN_OPTIONS"].filter((name) => process.env[name] !== undefined);
+
+function sanitizerEnv(dir) {
+  const env = {};
+  for (const name of sanitizerOptions)
+    env[name] = `${process.env[name]}:log_path=${join(dir, name.split("_")[0].toLowerCase())}`;
+  return env;
+}
 
 export const displayServer = process.env.PELMORA_DISPLAY_SERVER === "wayland" ? "wayland" : "x11";
 export const onWayland = displayServer === "wayland";
@@ -200,9 +218,14 @@ export class Session {
     // Website data of the session's own: no two sessions (nor a client the user
     // runs) share a store, and nothing is left in the home directory.
     session.dataHome = mkdtempSync(join(tmpdir(), "pelmora-e2e-store-"));
+    if (sanitizerOptions.length) {
+      session.sanitizerLogs = join(session.dataHome, "sanitizer");
+      mkdirSync(session.sanitizerLogs);
+    }
     session.client = spawn(bin, [], {
       env: session.clientEnv({ XDG_DATA_HOME: join(session.dataHome, "data"),
-        XDG_CACHE_HOME: join(session.dataHome, "cache"), ...env }),
+        XDG_CACHE_HOME: join(session.dataHome, "cache"),
+        ...(session.sanitizerLogs ? sanitizerEnv(session.sanitizerLogs) : {}), ...env }),
       stdio: [input ? "pipe" : "ignore", "pipe", "pipe"],
     });
     session.client.stdout.on("data", (chunk) => (session.stdout += chunk));
@@ -214,6 +237,7 @@ export class Session {
 
   // Waits for the n-th report under `name` (1-based) and returns its value.
   async report(name, { timeout = 20000, count = 1 } = {}) {
+    timeout *= timeScale;
     const deadline = Date.now() + timeout;
     for (;;) {
       const list = this.http.reports.get(name) ?? [];
@@ -254,7 +278,7 @@ export class Session {
 
   // The client's toplevel window with the given title, waiting for it to appear.
   async windowId(title = "Pelmora", timeout = 20000) {
-    const deadline = Date.now() + timeout;
+    const deadline = Date.now() + timeout * timeScale;
     while (Date.now() < deadline) {
       try {
         const out = await this.x("xdotool", "search", "--onlyvisible", "--name", `^${title}$`);
@@ -301,6 +325,7 @@ export class Session {
   }
 
   async exitStatus(timeout = 15000) {
+    timeout *= timeScale;
     const result = await Promise.race([this.exited, sleep(timeout).then(() => undefined)]);
     if (!result) throw new Error(`client did not exit within ${timeout} ms`);
     return result;
@@ -309,7 +334,7 @@ export class Session {
   async stop() {
     if (this.client.exitCode === null && this.client.signalCode === null) {
       this.client.kill("SIGTERM");
-      await Promise.race([this.exited, sleep(3000)]);
+      await Promise.race([this.exited, sleep(3000 * timeScale)]);
       if (this.client.exitCode === null) this.client.kill("SIGKILL");
     }
     if (this.http) {
@@ -326,6 +351,9 @@ export class Session {
       }
       rmSync(this.weston.runtimeDir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     }
+    const reports = this.sanitizerLogs
+      ? readdirSync(this.sanitizerLogs).map((name) => readFileSync(join(this.sanitizerLogs, name), "utf8"))
+      : [];
     // Last, and never failing the test: the engine's helper processes (the
     // shader cache's writer among them) may still be writing there for a
     // while after the client ends; what is left then goes a little later.
@@ -335,5 +363,6 @@ export class Session {
     } catch {
       setTimeout(() => { try { remove(); } catch { /* left in the temporary folder */ } }, 5000).unref();
     }
+    if (reports.length) throw new Error(`sanitizer reports from ${this.client.spawnfile}:\n${reports.join("\n")}`);
   }
 }
