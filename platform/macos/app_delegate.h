@@ -17,6 +17,12 @@ class ShellImpl;
 - (void)detach;
 @end
 
+// The shared application object: the system's requests to quit go to the core.
+@interface PelmoraApplication : NSApplication
+- (void)attachShell:(pelmora::platform::macos::ShellImpl*)shell;
+- (void)detach;
+@end
+
 // Holds the queue, not the shell: a wake-up that arrives after the shell is
 // gone finds a closed queue and runs nothing.
 @interface PelmoraQueueWaker : NSObject

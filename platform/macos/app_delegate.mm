@@ -29,10 +29,12 @@ using pelmora::platform::macos::ShellImpl;
         _shell->finished_launching();
 }
 
+// Reached only when the core takes no quit requests (see PelmoraApplication):
+// never a cancel, which would cancel a logout or shutdown too.
 - (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender
 {
     (void)sender;
-    return _shell ? _shell->termination_requested() : NSTerminateNow;
+    return NSTerminateNow;
 }
 
 // The store of windows decides when the application ends, not the system.
@@ -42,9 +44,13 @@ using pelmora::platform::macos::ShellImpl;
     return NO;
 }
 
+// A click on the Dock icon, or a second launch of the bundle: the core brings
+// its window forward, as for a second launch on Linux.
 - (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)flag
 {
     (void)sender;
+    if (_shell && _shell->reopen_requested())
+        return NO;
     return flag;
 }
 
@@ -52,6 +58,35 @@ using pelmora::platform::macos::ShellImpl;
 {
     (void)app;
     return YES;
+}
+
+@end
+
+@implementation PelmoraApplication {
+    ShellImpl* _shell;
+}
+
+- (void)attachShell:(ShellImpl*)shell
+{
+    _shell = shell;
+}
+
+- (void)detach
+{
+    _shell = nullptr;
+}
+
+// Quit from the Dock or the menu, logout and shutdown all come here. AppKit's
+// own way ends the process with exit() from inside the loop once the delegate
+// agrees, so the core's exit event, which runs when the loop returns, would
+// never run. The request goes to the core instead, which ends the loop; the
+// process then ends with status 0. Nothing answers NSTerminateCancel, which
+// would cancel the logout.
+- (void)terminate:(id)sender
+{
+    if (_shell && _shell->quit_requested("terminate"))
+        return;
+    [super terminate:sender];
 }
 
 @end

@@ -21,13 +21,17 @@ NSImage* ns_image(ImageView pixels)
                                            samplesPerPixel:4
                                                   hasAlpha:YES
                                                   isPlanar:NO
-                                            colorSpaceName:NSDeviceRGBColorSpace
+                                            colorSpaceName:NSCalibratedRGBColorSpace
                                               bitmapFormat:NSBitmapFormatAlphaNonpremultiplied
                                                bytesPerRow:width * 4
                                               bitsPerPixel:32];
     if (!rep || !rep.bitmapData)
         return nil;
     std::memcpy(rep.bitmapData, pixels.rgba, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    // The pixels are sRGB, as everywhere in the shell (the device's own space
+    // would shift the colours on a wide-gamut display).
+    if (NSBitmapImageRep* srgb = [rep bitmapImageRepByRetaggingWithColorSpace:[NSColorSpace sRGBColorSpace]])
+        rep = srgb;
     NSImage* image = [[NSImage alloc] initWithSize:NSMakeSize(width, height)];
     [image addRepresentation:rep];
     return image;
@@ -107,8 +111,12 @@ NSImageName system_image_name(std::string_view name)
 NSImage* menu_icon(const std::string& native_icon, ImageView pixels)
 {
     if (!native_icon.empty())
-        if (NSImageName name = system_image_name(native_icon))
-            return [NSImage imageNamed:name];
+        if (NSImageName name = system_image_name(native_icon)) {
+            // A copy: the named image is shared, and some (Folder) are 32 points.
+            NSImage* image = [[NSImage imageNamed:name] copy];
+            image.size = NSMakeSize(16, 16);
+            return image;
+        }
     NSImage* image = ns_image(pixels);
     if (image)
         image.size = NSMakeSize(16, 16); // the menu's own icon size

@@ -107,15 +107,18 @@ NSMenuItem* build_item(const MenuNode& node, PelmoraMenuTarget* target)
     return item;
 }
 
+// By tag, not by index: AppKit adds items of its own to some menus (the Help
+// menu's search field, the Window menu's tiling items).
 void update_menu(NSMenu* menu, const std::vector<MenuNode>& nodes)
 {
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const MenuNode& node = nodes[i];
+    for (const MenuNode& node : nodes) {
         if (node.type == MenuNode::Type::Separator)
             continue;
-        NSMenuItem* item = [menu itemAtIndex:static_cast<NSInteger>(i)];
+        NSMenuItem* item = static_cast<NSMenuItem*>([menu itemWithTag:static_cast<NSInteger>(node.key)]);
+        if (!item)
+            continue;
         apply_looks(item, node);
-        if (node.type == MenuNode::Type::Submenu) {
+        if (node.type == MenuNode::Type::Submenu && item.submenu) {
             item.submenu.title = item.title;
             update_menu(item.submenu, node.children);
         }

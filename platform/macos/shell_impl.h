@@ -9,8 +9,10 @@
 #include "platform/macos/dock_progress.h"
 #include "platform/macos/main_queue.h"
 #include "platform/macos/menu_bar.h"
+#include "platform/macos/quit_signals.h"
 #include "platform/macos/scheme_exchange.h"
 #include "platform/macos/screen_geometry.h"
+#include "platform/macos/store_lock.h"
 #include "platform/shell.h"
 
 #include <map>
@@ -18,6 +20,7 @@
 #include <vector>
 
 @class PelmoraAppDelegate;
+@class PelmoraApplication;
 @class PelmoraQueueWaker;
 @class PelmoraSchemeHandler;
 
@@ -44,7 +47,7 @@ public:
     }
     void set_quit_request_handler(QuitRequestHandler handler) override
     {
-        quit_request_handler_ = std::move(handler);
+        *quit_request_handler_ = std::move(handler);
     }
     InstanceClaim claim_instance(ActivationHandler on_activate) override;
     void alert(const std::string& text) override;
@@ -63,12 +66,15 @@ public:
     void set_menu_handler(MenuHandler handler) override { menu_handler_ = std::move(handler); }
     void show_about_panel(const AboutPanel&, Window* parent) override;
 
-    // --- For the application delegate ---
+    // --- For the application object and its delegate ---
     void finished_launching();
-    // The system asks the application to terminate (Quit from the Dock, logout).
-    NSApplicationTerminateReply termination_requested();
-    // A click on the Dock icon while running: the system's own handling only.
-    void reopen_requested();
+    // The system asks the application to quit (Quit from the Dock, logout,
+    // shutdown): a quit request to the core, which ends the loop. False when no
+    // handler is set.
+    bool quit_requested(const char* cause);
+    // The application is opened again (its Dock icon, a second launch through
+    // Launch Services): the activation handler. False when none is set.
+    bool reopen_requested();
 
     // --- For windows and web views of this shell ---
     WKWebViewConfiguration* web_view_configuration(bool incognito);
@@ -95,9 +101,13 @@ private:
         bool secure { false };
     };
 
+    using SchemeTasks = SchemeTaskTable<id<WKURLSchemeTask>, void*>;
+
     void show_menu_bar_of(WindowImpl* window);
-    void finish_scheme_task(uint64_t id, SchemeResponse response);
+    static bool post_to(MainQueue& queue, PelmoraQueueWaker* waker, std::function<void()> task);
+    static void finish_scheme_task(SchemeTasks& tasks, uint64_t id, SchemeResponse response);
     void collect_retired();
+    void watch_quit_signals();
 
     AppIdentity identity_;
     bool initialized_ { false };
@@ -109,22 +119,30 @@ private:
     PelmoraQueueWaker* waker_ { nil };
     PelmoraAppDelegate* app_delegate_ { nil };
     std::map<std::string, SchemeEntry> schemes_;
-    // Every handler given to a web view, so none reaches this shell once it is gone.
-    NSMutableArray<PelmoraSchemeHandler*>* scheme_handlers_ { nil };
-    SchemeTaskTable<id<WKURLSchemeTask>, void*> scheme_tasks_;
+    // One handler a scheme, given to every web view, detached when the shell goes.
+    NSMutableDictionary<NSString*, PelmoraSchemeHandler*>* scheme_handlers_ { nil };
+    std::shared_ptr<SchemeTasks> scheme_tasks_ { std::make_shared<SchemeTasks>() };
     std::map<void*, WebViewImpl*> webviews_by_view_;
     MessageHandler message_handler_;
     WebViewEventHandler webview_event_handler_;
-    QuitRequestHandler quit_request_handler_;
+    // Shared with the signal sources, which hold it weakly.
+    std::shared_ptr<QuitRequestHandler> quit_request_handler_ { std::make_shared<QuitRequestHandler>() };
+    std::unique_ptr<QuitSignalDefaults> signal_defaults_;
+    NSMutableArray* signal_sources_ { nil };
+    StoreLock store_lock_;
     ActivationHandler activation_handler_;
     MenuHandler menu_handler_;
     MenuBarView menu_bar_;
     WindowImpl* menu_bar_window_ { nullptr }; // whose menu bar is shown
     DockProgress dock_progress_;
     std::vector<std::unique_ptr<WindowImpl>> windows_;
-    std::vector<std::unique_ptr<WindowImpl>> destroyed_windows_;
-    std::vector<std::unique_ptr<WebViewImpl>> retired_webviews_;
-    bool collection_posted_ { false };
+    // Destroyed windows and closed web views, freed on the next turn.
+    struct Retired {
+        std::vector<std::unique_ptr<WindowImpl>> windows;
+        std::vector<std::unique_ptr<WebViewImpl>> webviews;
+        bool collection_posted { false };
+    };
+    std::shared_ptr<Retired> retired_ { std::make_shared<Retired>() };
 };
 
 } // namespace pelmora::platform::macos

@@ -8,6 +8,8 @@
 #include "platform/macos/webview_views.h"
 #include "platform/macos/window_impl.h"
 
+#import <dispatch/dispatch.h>
+
 #include <algorithm>
 
 namespace pelmora::platform::macos {
@@ -26,28 +28,43 @@ ShellImpl::ShellImpl(AppIdentity identity)
     })
 {
     waker_ = [[PelmoraQueueWaker alloc] initWithQueue:queue_];
-    scheme_handlers_ = [NSMutableArray array];
+    scheme_handlers_ = [NSMutableDictionary dictionary];
+    signal_sources_ = [NSMutableArray array];
 }
 
 ShellImpl::~ShellImpl()
 {
     queue_->close();
+    for (dispatch_source_t source in signal_sources_)
+        dispatch_source_cancel(source);
+    signal_defaults_.reset();
     [app_delegate_ detach];
     if (NSApp.delegate == app_delegate_)
         NSApp.delegate = nil;
-    // Windows closed here report nothing: the core is going away too.
+    if ([NSApp isKindOfClass:[PelmoraApplication class]])
+        [(PelmoraApplication*)NSApp detach];
+    // Every window lets go of the core before any is closed: closing the key
+    // window makes another one key, whose delegate would otherwise report the
+    // focus to an application that is gone.
+    for (auto& window : windows_)
+        window->detach();
+    for (auto& window : retired_->windows)
+        window->detach();
+    for (auto& webview : retired_->webviews)
+        webview->detach_from_engine();
     windows_.clear();
-    destroyed_windows_.clear();
-    retired_webviews_.clear();
-    for (PelmoraSchemeHandler* handler in scheme_handlers_)
-        [handler detach];
+    retired_->windows.clear();
+    retired_->webviews.clear();
+    for (NSString* scheme in scheme_handlers_)
+        [scheme_handlers_[scheme] detach];
 }
 
 std::expected<void, std::string> ShellImpl::initialize()
 {
     if (initialized_)
         return {};
-    NSApplication* application = [NSApplication sharedApplication];
+    // Ours, so that the system's requests to quit reach the core (see PelmoraApplication).
+    NSApplication* application = [PelmoraApplication sharedApplication];
     if (!application)
         return std::unexpected("failed to initialize AppKit: no application object");
     if (NSScreen.screens.count == 0)
@@ -55,8 +72,34 @@ std::expected<void, std::string> ShellImpl::initialize()
     [application setActivationPolicy:NSApplicationActivationPolicyRegular];
     app_delegate_ = [[PelmoraAppDelegate alloc] initWithShell:this];
     application.delegate = app_delegate_;
+    if ([application isKindOfClass:[PelmoraApplication class]])
+        [(PelmoraApplication*)application attachShell:this];
+    watch_quit_signals();
     initialized_ = true;
     return {};
+}
+
+// As the GTK backend: each quit signal is a quit request on the main thread,
+// named as the core reports it. The source holds only the handler's slot, so a
+// signal after the shell is gone finds nothing to call.
+void ShellImpl::watch_quit_signals()
+{
+    signal_defaults_ = std::make_unique<QuitSignalDefaults>();
+    std::weak_ptr<QuitRequestHandler> slot = quit_request_handler_;
+    for (const QuitSignal& quit_signal : quit_signals()) {
+        dispatch_source_t source = dispatch_source_create(DISPATCH_SOURCE_TYPE_SIGNAL,
+            static_cast<uintptr_t>(quit_signal.number), 0, dispatch_get_main_queue());
+        const char* name = quit_signal.name;
+        dispatch_source_set_event_handler(source, ^{
+            std::shared_ptr<QuitRequestHandler> handler = slot.lock();
+            if (!handler || !*handler)
+                return;
+            QuitRequestHandler copy = *handler; // the handler may drop the shell
+            copy(name);
+        });
+        dispatch_resume(source);
+        [signal_sources_ addObject:source];
+    }
 }
 
 int ShellImpl::run(std::function<void()> on_ready)
@@ -101,25 +144,38 @@ void ShellImpl::exit(int code)
     [NSApp postEvent:wake atStart:YES];
 }
 
-NSApplicationTerminateReply ShellImpl::termination_requested()
+bool ShellImpl::quit_requested(const char* cause)
 {
-    // Quit from the Dock, logout and shutdown: the core ends the loop and cleans
-    // up, then the process ends with the loop's status.
-    if (!quit_request_handler_)
-        return NSTerminateNow;
-    quit_request_handler_("terminate");
-    return NSTerminateCancel;
+    if (!*quit_request_handler_)
+        return false;
+    QuitRequestHandler handler = *quit_request_handler_; // it may drop the shell
+    handler(cause);
+    return true;
 }
 
-void ShellImpl::reopen_requested() { }
+bool ShellImpl::reopen_requested()
+{
+    if (!activation_handler_)
+        return false;
+    ActivationHandler handler = activation_handler_;
+    handler();
+    return true;
+}
 
 bool ShellImpl::post(std::function<void()> task)
 {
-    switch (queue_->post(std::move(task))) {
+    return post_to(*queue_, waker_, std::move(task));
+}
+
+// performSelectorOnMainThread: runs in the common modes, so a wake-up is served
+// inside nested loops (menus, sheets, resize tracking) too.
+bool ShellImpl::post_to(MainQueue& queue, PelmoraQueueWaker* waker, std::function<void()> task)
+{
+    switch (queue.post(std::move(task))) {
     case MainQueue::Posted::Closed:
         return false;
     case MainQueue::Posted::QueuedWake:
-        [waker_ performSelectorOnMainThread:@selector(wake) withObject:nil waitUntilDone:NO];
+        [waker performSelectorOnMainThread:@selector(wake) withObject:nil waitUntilDone:NO];
         return true;
     case MainQueue::Posted::Queued:
         return true;
@@ -129,14 +185,22 @@ bool ShellImpl::post(std::function<void()> task)
 
 InstanceClaim ShellImpl::claim_instance(ActivationHandler on_activate)
 {
-    // Launch Services opens an application bundle once per user: a second launch
-    // brings the running instance forward itself and starts no process.
+    // Launch Services opens an application bundle once per user and brings the
+    // running instance forward itself (a reopen, which calls `on_activate`). The
+    // executable run directly starts another process, which the store lock keeps
+    // off the website data, as on Linux; a lock that cannot be had at all keeps
+    // nobody out.
     activation_handler_ = std::move(on_activate);
+    std::string store = website_store_directory(std_string(NSHomeDirectory()), identity_.application_id);
+    if (store_lock_.take(store) == StoreLock::Result::HeldElsewhere)
+        return InstanceClaim::Refused;
     return InstanceClaim::Owner;
 }
 
 void ShellImpl::alert(const std::string& text)
 {
+    // Before the first window: without this the alert may open behind other applications.
+    [NSApp activateIgnoringOtherApps:YES];
     NSAlert* alert = [[NSAlert alloc] init];
     alert.messageText = ns_string(identity_.display_name);
     alert.informativeText = ns_string(text);
@@ -155,10 +219,15 @@ WKWebViewConfiguration* ShellImpl::web_view_configuration(bool incognito)
     WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
     configuration.websiteDataStore
         = incognito ? [WKWebsiteDataStore nonPersistentDataStore] : [WKWebsiteDataStore defaultDataStore];
+    // One handler a scheme, shared by every web view; each task names its web view.
     for (const auto& [scheme, entry] : schemes_) {
-        PelmoraSchemeHandler* handler = [[PelmoraSchemeHandler alloc] initWithShell:this scheme:scheme];
-        [scheme_handlers_ addObject:handler];
-        [configuration setURLSchemeHandler:handler forURLScheme:ns_string(scheme)];
+        NSString* name = ns_string(scheme);
+        PelmoraSchemeHandler* handler = scheme_handlers_[name];
+        if (!handler) {
+            handler = [[PelmoraSchemeHandler alloc] initWithShell:this scheme:scheme];
+            scheme_handlers_[name] = handler;
+        }
+        [configuration setURLSchemeHandler:handler forURLScheme:name];
     }
     return configuration;
 }
@@ -177,7 +246,7 @@ void ShellImpl::webview_added(WKWebView* view, WebViewImpl& webview)
 void ShellImpl::webview_gone(WKWebView* view)
 {
     webviews_by_view_.erase((__bridge void*)view);
-    scheme_tasks_.release_view((__bridge void*)view);
+    scheme_tasks_->release_view((__bridge void*)view);
 }
 
 void ShellImpl::deliver_message(WebViewImpl& webview, std::string body, std::string frame_url)
@@ -249,7 +318,7 @@ void ShellImpl::scheme_task_started(const std::string& scheme, WKWebView* view, 
                                                userInfo:nil]];
         return;
     }
-    uint64_t id = scheme_tasks_.add(task, (__bridge void*)view);
+    uint64_t id = scheme_tasks_->add(task, (__bridge void*)view);
     NSURLRequest* request = task.request;
     SchemeRequest core_request {
         .method = std_string(request.HTTPMethod),
@@ -261,21 +330,29 @@ void ShellImpl::scheme_task_started(const std::string& scheme, WKWebView* view, 
             return read_request_body(request);
         },
     };
-    SchemeResponder responder
-        = answer_once([this](std::function<void()> work) { return post(std::move(work)); },
-            [this, id](SchemeResponse response) { finish_scheme_task(id, std::move(response)); });
+    // A responder may be called from any thread, after the shell is gone: it
+    // holds the queue, its waker and the task table, never the shell.
+    std::shared_ptr<MainQueue> queue = queue_;
+    PelmoraQueueWaker* waker = waker_;
+    std::weak_ptr<SchemeTasks> table = scheme_tasks_;
+    SchemeResponder responder = answer_once(
+        [queue, waker](std::function<void()> work) { return post_to(*queue, waker, std::move(work)); },
+        [table, id](SchemeResponse response) {
+            if (auto tasks = table.lock())
+                finish_scheme_task(*tasks, id, std::move(response));
+        });
     SchemeHandler handler = entry->second.handler; // the handler may register the scheme anew
     handler(webview_for(view), std::move(core_request), std::move(responder));
 }
 
 void ShellImpl::scheme_task_stopped(id<WKURLSchemeTask> task)
 {
-    scheme_tasks_.stop(task);
+    scheme_tasks_->stop(task);
 }
 
-void ShellImpl::finish_scheme_task(uint64_t id, SchemeResponse response)
+void ShellImpl::finish_scheme_task(SchemeTasks& tasks, uint64_t id, SchemeResponse response)
 {
-    auto task = scheme_tasks_.take(id);
+    auto task = tasks.take(id);
     if (!task)
         return; // stopped by the engine, or its web view is gone
     NSHTTPURLResponse* head =
@@ -396,27 +473,31 @@ void ShellImpl::window_destroyed(WindowImpl& window)
         windows_.begin(), windows_.end(), [&window](const auto& each) { return each.get() == &window; });
     if (found == windows_.end())
         return;
-    destroyed_windows_.push_back(std::move(*found));
+    retired_->windows.push_back(std::move(*found));
     windows_.erase(found);
     collect_retired();
 }
 
 void ShellImpl::retire(std::unique_ptr<WebViewImpl> webview)
 {
-    retired_webviews_.push_back(std::move(webview));
+    retired_->webviews.push_back(std::move(webview));
     collect_retired();
 }
 
 // Objects whose callbacks may still be on the stack are freed on the next turn.
+// The task holds the list weakly, not the shell.
 void ShellImpl::collect_retired()
 {
-    if (collection_posted_)
+    if (retired_->collection_posted)
         return;
-    collection_posted_ = true;
-    post([this] {
-        collection_posted_ = false;
-        auto windows = std::move(destroyed_windows_);
-        auto webviews = std::move(retired_webviews_);
+    retired_->collection_posted = true;
+    post([retired = std::weak_ptr<Retired>(retired_)] {
+        auto list = retired.lock();
+        if (!list)
+            return;
+        list->collection_posted = false;
+        auto windows = std::move(list->windows);
+        auto webviews = std::move(list->webviews);
     });
 }
 

@@ -53,6 +53,10 @@ public:
     void message_arrived(std::string body, std::string frame_url);
     void content_process_ended();
     bool drag_drop_enabled() const { return drag_drop_enabled_; }
+    // Nothing of the engine reaches the core from here on: open panels end, the
+    // message handler and the delegates let go, loading stops, scheme tasks are
+    // dropped. For close(), the window's destroy() and the destructor.
+    void detach_from_engine();
     // Files dragged over the web view, reported as events of its window.
     WindowImpl& window_impl() { return *window_; }
 
@@ -67,6 +71,7 @@ private:
     bool drag_drop_enabled_;
     bool auto_resize_ { true };
     bool closed_ { false };
+    bool detached_ { false };
 };
 
 } // namespace pelmora::platform::macos

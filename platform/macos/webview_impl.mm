@@ -72,13 +72,25 @@ WebViewImpl::WebViewImpl(
 
 WebViewImpl::~WebViewImpl()
 {
+    detach_from_engine();
+    [view_ removeFromSuperview];
+}
+
+void WebViewImpl::detach_from_engine()
+{
+    if (detached_)
+        return;
+    detached_ = true;
+    // Open panels first: ending them calls WebKit's completion handlers.
+    [delegate_ endSheets];
     [delegate_ detach];
     [view_ detach];
-    if (!closed_) {
-        shell_.webview_gone(view_);
-        [view_.configuration.userContentController removeScriptMessageHandlerForName:@"ipc"];
-        [view_ removeFromSuperview];
-    }
+    [view_ stopLoading];
+    view_.navigationDelegate = nil;
+    view_.UIDelegate = nil;
+    // The controller holds its handlers (and so the delegate) until they are removed.
+    [view_.configuration.userContentController removeScriptMessageHandlerForName:@"ipc"];
+    shell_.webview_gone(view_);
 }
 
 Window& WebViewImpl::window()
@@ -164,8 +176,18 @@ void WebViewImpl::set_background_color(std::optional<Rgba> color)
                                                                      alpha:color->alpha / 255.0]
                                                : nil;
     }
-    // Only a see-through colour needs the page's own background off.
-    [view_ setValue:@(!color || color->alpha == 255) forKey:@"drawsBackground"];
+    // Only a see-through colour needs the page's own background off. The key is
+    // not public API: it is set only where the web view has a setter for it, and
+    // an exception is caught, so a WebKit that drops it does not raise.
+    BOOL settable = [view_ respondsToSelector:NSSelectorFromString(@"_setDrawsBackground:")]
+        || [view_ respondsToSelector:NSSelectorFromString(@"setDrawsBackground:")];
+    if (!settable)
+        return;
+    @try {
+        [view_ setValue:@(!color || color->alpha == 255) forKey:@"drawsBackground"];
+    } @catch (NSException* exception) {
+        (void)exception;
+    }
 }
 
 void WebViewImpl::show()
@@ -217,8 +239,7 @@ void WebViewImpl::close()
         return;
     std::unique_ptr<WebViewImpl> self = window_->release_webview(*this);
     closed_ = true;
-    shell_.webview_gone(view_);
-    [view_.configuration.userContentController removeScriptMessageHandlerForName:@"ipc"];
+    detach_from_engine();
     [view_ removeFromSuperview];
     shell_.deliver_webview_event(*this, webview_event::Closed {});
     if (self)

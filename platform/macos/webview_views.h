@@ -23,6 +23,8 @@ class WebViewImpl;
 @interface PelmoraWebViewDelegate : NSObject <WKNavigationDelegate, WKUIDelegate, WKScriptMessageHandler>
 - (instancetype)initWithOwner:(pelmora::platform::macos::WebViewImpl*)owner;
 - (void)detach;
+// Ends the page's open alert, confirm, prompt and file panels as cancelled.
+- (void)endSheets;
 @end
 
 @interface PelmoraSchemeHandler : NSObject <WKURLSchemeHandler>

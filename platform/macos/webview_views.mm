@@ -18,6 +18,12 @@ namespace window_event = pelmora::platform::window_event;
 - (PhysicalPositionF)positionOf:(id<NSDraggingInfo>)info;
 @end
 
+@interface PelmoraWebViewDelegate ()
+- (NSWindow*)sheetParentFor:(WKWebView*)webView;
+- (void)sheet:(NSWindow*)sheet openedOver:(NSWindow*)parent;
+- (void)sheetClosed:(NSWindow*)sheet;
+@end
+
 @implementation PelmoraWebView {
     WebViewImpl* _owner;
     BOOL _taking; // a drag of files that the host reports instead of the page
@@ -31,6 +37,31 @@ namespace window_event = pelmora::platform::window_event;
 - (void)detach
 {
     _owner = nullptr;
+}
+
+// Kept for a window drag the page may ask for, which AppKit starts from the
+// mouse-down that began it.
+- (void)mouseDown:(NSEvent*)event
+{
+    if (_owner)
+        _owner->window_impl().mouse_went_down(event);
+    [super mouseDown:event];
+}
+
+// The web view sets the page's cursor as the pointer moves: the one the core
+// asked for goes back on after it.
+- (void)mouseMoved:(NSEvent*)event
+{
+    [super mouseMoved:event];
+    if (_owner)
+        _owner->window_impl().reapply_cursor();
+}
+
+- (void)cursorUpdate:(NSEvent*)event
+{
+    [super cursorUpdate:event];
+    if (_owner)
+        _owner->window_impl().reapply_cursor();
 }
 
 - (std::vector<std::string>)filePathsOf:(id<NSDraggingInfo>)info
@@ -104,18 +135,57 @@ namespace window_event = pelmora::platform::window_event;
 
 @implementation PelmoraWebViewDelegate {
     WebViewImpl* _owner;
+    // The sheets open over the web view's window, each as @[ parent, sheet ].
+    NSMutableArray<NSArray<NSWindow*>*>* _sheets;
 }
 
 - (instancetype)initWithOwner:(WebViewImpl*)owner
 {
-    if ((self = [super init]))
+    if ((self = [super init])) {
         _owner = owner;
+        _sheets = [NSMutableArray array];
+    }
     return self;
 }
 
 - (void)detach
 {
     _owner = nullptr;
+}
+
+// WebKit raises when a panel's completion handler is released uncalled: a
+// sheet still open when the web view or its window goes is ended, which runs
+// its completion handler (as a cancel).
+- (void)endSheets
+{
+    NSArray<NSArray<NSWindow*>*>* open = [_sheets copy];
+    [_sheets removeAllObjects];
+    for (NSArray<NSWindow*>* pair in open)
+        [pair[0] endSheet:pair[1] returnCode:NSModalResponseAbort];
+}
+
+// Where a panel can be shown: nil when the web view is in no window, or is
+// going away, and the panel is answered at once instead.
+- (NSWindow*)sheetParentFor:(WKWebView*)webView
+{
+    return _owner ? webView.window : nil;
+}
+
+- (void)sheet:(NSWindow*)sheet openedOver:(NSWindow*)parent
+{
+    [_sheets addObject:@[ parent, sheet ]];
+}
+
+- (void)sheetClosed:(NSWindow*)sheet
+{
+    NSUInteger index = [_sheets indexOfObjectPassingTest:^BOOL(id each, NSUInteger at, BOOL* stop) {
+        (void)at;
+        (void)stop;
+        NSArray<NSWindow*>* pair = each;
+        return pair[1] == sheet;
+    }];
+    if (index != NSNotFound)
+        [_sheets removeObjectAtIndex:index];
 }
 
 // Every navigation is allowed; one the page marks as a download is cancelled.
@@ -169,13 +239,20 @@ namespace window_event = pelmora::platform::window_event;
                      completionHandler:(void (^)(void))completionHandler
 {
     (void)frame;
+    NSWindow* parent = [self sheetParentFor:webView];
+    if (!parent)
+        return completionHandler();
     NSAlert* alert = [[NSAlert alloc] init];
     alert.messageText = message;
-    [alert beginSheetModalForWindow:webView.window
+    __weak PelmoraWebViewDelegate* weakSelf = self;
+    NSWindow* sheet = alert.window;
+    [alert beginSheetModalForWindow:parent
                   completionHandler:^(NSModalResponse response) {
                       (void)response;
+                      [weakSelf sheetClosed:sheet];
                       completionHandler();
                   }];
+    [self sheet:sheet openedOver:parent];
 }
 
 - (void)webView:(WKWebView*)webView
@@ -184,13 +261,21 @@ namespace window_event = pelmora::platform::window_event;
                        completionHandler:(void (^)(BOOL))completionHandler
 {
     (void)frame;
+    NSWindow* parent = [self sheetParentFor:webView];
+    if (!parent)
+        return completionHandler(NO);
     NSAlert* alert = [[NSAlert alloc] init];
     alert.messageText = message;
     [alert addButtonWithTitle:@"OK"];
     [alert addButtonWithTitle:@"Cancel"];
-    [alert beginSheetModalForWindow:webView.window
-                  completionHandler:^(
-                      NSModalResponse response) { completionHandler(response == NSAlertFirstButtonReturn); }];
+    __weak PelmoraWebViewDelegate* weakSelf = self;
+    NSWindow* sheet = alert.window;
+    [alert beginSheetModalForWindow:parent
+                  completionHandler:^(NSModalResponse response) {
+                      [weakSelf sheetClosed:sheet];
+                      completionHandler(response == NSAlertFirstButtonReturn);
+                  }];
+    [self sheet:sheet openedOver:parent];
 }
 
 - (void)webView:(WKWebView*)webView
@@ -200,6 +285,9 @@ namespace window_event = pelmora::platform::window_event;
                         completionHandler:(void (^)(NSString*))completionHandler
 {
     (void)frame;
+    NSWindow* parent = [self sheetParentFor:webView];
+    if (!parent)
+        return completionHandler(nil);
     NSAlert* alert = [[NSAlert alloc] init];
     alert.messageText = prompt;
     [alert addButtonWithTitle:@"OK"];
@@ -207,10 +295,14 @@ namespace window_event = pelmora::platform::window_event;
     NSTextField* field = [[NSTextField alloc] initWithFrame:NSMakeRect(0, 0, 260, 24)];
     field.stringValue = defaultText ?: @"";
     alert.accessoryView = field;
-    [alert beginSheetModalForWindow:webView.window
+    __weak PelmoraWebViewDelegate* weakSelf = self;
+    NSWindow* sheet = alert.window;
+    [alert beginSheetModalForWindow:parent
                   completionHandler:^(NSModalResponse response) {
+                      [weakSelf sheetClosed:sheet];
                       completionHandler(response == NSAlertFirstButtonReturn ? field.stringValue : nil);
                   }];
+    [self sheet:sheet openedOver:parent];
 }
 
 - (void)webView:(WKWebView*)webView
@@ -219,14 +311,20 @@ namespace window_event = pelmora::platform::window_event;
              completionHandler:(void (^)(NSArray<NSURL*>*))completionHandler
 {
     (void)frame;
+    NSWindow* parent = [self sheetParentFor:webView];
+    if (!parent)
+        return completionHandler(nil);
     NSOpenPanel* panel = [NSOpenPanel openPanel];
     panel.allowsMultipleSelection = parameters.allowsMultipleSelection;
     panel.canChooseDirectories = parameters.allowsDirectories;
     panel.canChooseFiles = YES;
-    [panel beginSheetModalForWindow:webView.window
+    __weak PelmoraWebViewDelegate* weakSelf = self;
+    [panel beginSheetModalForWindow:parent
                   completionHandler:^(NSModalResponse response) {
+                      [weakSelf sheetClosed:panel];
                       completionHandler(response == NSModalResponseOK ? panel.URLs : nil);
                   }];
+    [self sheet:panel openedOver:parent];
 }
 
 // Strings from the main frame only; other values and frames are ignored.

@@ -112,13 +112,21 @@ public:
     void theme_may_have_changed();
     void scale_may_have_changed();
     void became_key();
-    // The cursor the core asked for, set again whenever the pointer moves over the window.
-    void apply_cursor() const;
+    void fullscreen_transition_ended();
+    // The last left mouse-down in one of the window's web views: a window drag starts from it.
+    void mouse_went_down(NSEvent* event);
+    // Nothing reaches the core from here on: the handler, the delegates and the
+    // web views' engine callbacks let go. Also for the shell, before it frees windows.
+    void detach();
+    // The cursor the core asked for, if it asked: the web view sets its own on
+    // every move of the pointer, and calls this after it.
+    void reapply_cursor() const;
     std::unique_ptr<WebViewImpl> release_webview(WebViewImpl& webview);
     void adopt_webview(std::unique_ptr<WebViewImpl> webview);
     NSView* content_view() const;
 
 private:
+    void apply_cursor() const;
     void set_style_flag(NSWindowStyleMask flag, bool on);
     void apply_zoom_button();
     LogicalSize logical_inner_size() const;
@@ -138,6 +146,10 @@ private:
     bool enabled_ { true };
     bool destroyed_ { false };
     bool cursor_hidden_ { false };
+    bool cursor_grabbed_ { false };
+    bool cursor_requested_ { false };
+    bool fullscreen_transition_ { false };
+    NSEvent* last_mouse_down_ { nil };
     std::string cursor_icon_ { "default" };
     double reported_scale_;
     Theme reported_theme_;

@@ -203,8 +203,6 @@ WindowImpl::WindowImpl(ShellImpl& shell, const WindowParams& options, WindowEven
     window_.tabbingMode = NSWindowTabbingModeDisallowed;
     content_ = [[PelmoraContentView alloc] initWithFrame:content_rect owner:this];
     window_.contentView = content_;
-    delegate_ = [[PelmoraWindowDelegate alloc] initWithOwner:this];
-    window_.delegate = delegate_;
     window_.acceptsMouseMovedEvents = YES;
 
     set_min_inner_size(options.min_inner_size);
@@ -247,18 +245,33 @@ WindowImpl::WindowImpl(ShellImpl& shell, const WindowParams& options, WindowEven
     }
     if (options.fullscreen)
         set_fullscreen(true);
+    // Last: what the lines above make AppKit report (moved, resized, key) is
+    // not for the core, which does not know this window until it is returned.
+    // The GTK backend too reports a new window's state only later.
+    delegate_ = [[PelmoraWindowDelegate alloc] initWithOwner:this];
+    window_.delegate = delegate_;
 }
 
 WindowImpl::~WindowImpl()
 {
-    // Callbacks from here on would reach a freed object.
-    [delegate_ detach];
-    [content_ detach];
-    window_.delegate = nil;
+    detach();
     if (!destroyed_)
         [window_ close];
     if (cursor_hidden_)
         [NSCursor unhide];
+    if (cursor_grabbed_)
+        CGAssociateMouseAndMouseCursorPosition(1);
+}
+
+void WindowImpl::detach()
+{
+    // Callbacks from here on would reach a freed object or a core that is gone.
+    handler_ = nullptr;
+    for (auto& webview : webviews_)
+        webview->detach_from_engine();
+    [delegate_ detach];
+    [content_ detach];
+    window_.delegate = nil;
 }
 
 NSWindow* WindowImpl::ns_window() const
@@ -375,7 +388,10 @@ std::optional<MonitorInfo> WindowImpl::current_monitor() const
 
 void WindowImpl::set_inner_size(LogicalSize size)
 {
-    [window_ setContentSize:NSMakeSize(size.width, size.height)];
+    // Not setContentSize:, which keeps the bottom-left corner: the title bar would move.
+    NSSize frame_size = [window_ frameRectForContentRect:NSMakeRect(0, 0, size.width, size.height)].size;
+    AppKitRect frame = resized_keeping_top_left(appkit_rect(window_.frame), frame_size.width, frame_size.height);
+    [window_ setFrame:ns_rect(frame) display:YES];
 }
 
 void WindowImpl::set_min_inner_size(std::optional<LogicalSize> size)
@@ -497,8 +513,19 @@ void WindowImpl::set_fullscreen(bool on)
     if (simple_fullscreen_)
         set_simple_fullscreen(false);
     bool now = (window_.styleMask & NSWindowStyleMaskFullScreen) != 0;
-    if (now != on)
-        [window_ toggleFullScreen:nil];
+    // A second toggle during the animation would be taken as a request to go back.
+    if (now == on || fullscreen_transition_)
+        return;
+    // A window that is not resizable enters full screen only with this behaviour.
+    if (on)
+        window_.collectionBehavior = window_.collectionBehavior | NSWindowCollectionBehaviorFullScreenPrimary;
+    fullscreen_transition_ = true;
+    [window_ toggleFullScreen:nil];
+}
+
+void WindowImpl::fullscreen_transition_ended()
+{
+    fullscreen_transition_ = false;
 }
 
 void WindowImpl::set_style_flag(NSWindowStyleMask flag, bool on)
@@ -576,8 +603,17 @@ void WindowImpl::set_enabled(bool on)
 void WindowImpl::set_focusable(bool on)
 {
     window_.focusable = on;
-    if (!on && [window_ isKeyWindow])
-        [window_ resignKeyWindow];
+    // AppKit says never to call resignKeyWindow: another window is made key
+    // instead; with none, this one keeps the keyboard until the user moves it
+    // (canBecomeKeyWindow answers NO from now on).
+    if (!on && [window_ isKeyWindow]) {
+        for (NSWindow* other in NSApp.orderedWindows) {
+            if (other != window_ && [other isVisible] && [other canBecomeKeyWindow]) {
+                [other makeKeyWindow];
+                return;
+            }
+        }
+    }
 }
 
 void WindowImpl::set_shadow(bool on)
@@ -668,7 +704,14 @@ void WindowImpl::apply_cursor() const
 void WindowImpl::set_cursor_icon(const std::string& css_name)
 {
     cursor_icon_ = css_name;
+    cursor_requested_ = true;
     apply_cursor();
+}
+
+void WindowImpl::reapply_cursor() const
+{
+    if (cursor_requested_)
+        apply_cursor();
 }
 
 void WindowImpl::set_cursor_visible(bool visible)
@@ -686,6 +729,7 @@ void WindowImpl::set_cursor_visible(bool visible)
 void WindowImpl::set_cursor_grab(bool grab)
 {
     // The pointer stays where it is while the mouse still reports movement.
+    cursor_grabbed_ = grab;
     CGAssociateMouseAndMouseCursorPosition(grab ? 0 : 1);
 }
 
@@ -702,16 +746,26 @@ void WindowImpl::set_cursor_position(LogicalPosition position)
     CGWarpMouseCursorPosition(CGPointMake(corner.x + position.x, corner.y + position.y));
 }
 
+void WindowImpl::mouse_went_down(NSEvent* event)
+{
+    last_mouse_down_ = event;
+}
+
 void WindowImpl::start_dragging()
 {
-    NSEvent* event = NSApp.currentEvent;
-    if (event)
-        [window_ performWindowDragWithEvent:event];
+    // The drag wants the mouse-down that began it, which the page's call follows;
+    // with the button already up there is nothing to follow.
+    if (last_mouse_down_ && ([NSEvent pressedMouseButtons] & 1) != 0)
+        [window_ performWindowDragWithEvent:last_mouse_down_];
 }
 
 void WindowImpl::start_resize_dragging(ResizeEdge edge)
 {
-    // AppKit starts no resize on request: follow the mouse until its button is released.
+    // AppKit starts no resize on request: follow the mouse until its button is
+    // released. The page's call may come after the button went up: then there
+    // is no mouse-up to wait for.
+    if (([NSEvent pressedMouseButtons] & 1) == 0)
+        return;
     NSRect start = window_.frame;
     NSPoint origin = [NSEvent mouseLocation];
     NSSize min_frame = [window_
@@ -729,8 +783,13 @@ void WindowImpl::start_resize_dragging(ResizeEdge edge)
                                             untilDate:[NSDate distantFuture]
                                                inMode:NSEventTrackingRunLoopMode
                                               dequeue:YES];
-        if (!event || event.type == NSEventTypeLeftMouseUp)
+        if (!event)
             break;
+        if (event.type == NSEventTypeLeftMouseUp) {
+            // The web view saw the mouse-down: it gets its mouse-up too.
+            [NSApp postEvent:event atStart:YES];
+            break;
+        }
         NSPoint now = [NSEvent mouseLocation];
         AppKitRect frame = resized_frame(appkit_rect(start), edge, now.x - origin.x, now.y - origin.y,
             { min_frame.width, min_frame.height }, max_frame);
@@ -767,7 +826,9 @@ void WindowImpl::popup_menu(const std::vector<MenuNode>& items, std::optional<Lo
 
 void WindowImpl::run_editing_command(EditingCommand command)
 {
-    [NSApp sendAction:editing_selector(command) to:nil from:nil];
+    // To this window's responder chain, not the key window's.
+    NSResponder* responder = window_.firstResponder ?: content_;
+    [responder tryToPerform:editing_selector(command) with:nil];
 }
 
 void WindowImpl::request_close()
@@ -779,12 +840,19 @@ void WindowImpl::destroy()
 {
     if (destroyed_)
         return;
-    emit(window_event::Destroyed {});
+    // Nothing of this window or its web views (messages, scheme tasks, the end of
+    // a content process, focus moving on) reaches the core once it is told the
+    // window is gone.
+    WindowEventHandler handler = handler_;
+    detach();
     destroyed_ = true;
-    [delegate_ detach];
+    if (cursor_grabbed_)
+        set_cursor_grab(false);
     [window_ orderOut:nil];
     [window_ close];
     shell_.window_destroyed(*this); // frees this object later
+    if (handler)
+        handler(*this, window_event::Destroyed {});
 }
 
 void WindowImpl::theme_may_have_changed()

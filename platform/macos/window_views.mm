@@ -149,6 +149,35 @@ namespace window_event = pelmora::platform::window_event;
         _owner->scale_may_have_changed();
 }
 
+// The full-screen animation is over (or never began): a toggle is taken again.
+- (void)windowDidEnterFullScreen:(NSNotification*)notification
+{
+    (void)notification;
+    if (_owner)
+        _owner->fullscreen_transition_ended();
+}
+
+- (void)windowDidExitFullScreen:(NSNotification*)notification
+{
+    (void)notification;
+    if (_owner)
+        _owner->fullscreen_transition_ended();
+}
+
+- (void)windowDidFailToEnterFullScreen:(NSWindow*)window
+{
+    (void)window;
+    if (_owner)
+        _owner->fullscreen_transition_ended();
+}
+
+- (void)windowDidFailToExitFullScreen:(NSWindow*)window
+{
+    (void)window;
+    if (_owner)
+        _owner->fullscreen_transition_ended();
+}
+
 - (void)windowDidChangeScreen:(NSNotification*)notification
 {
     (void)notification;

@@ -21,6 +21,7 @@ import sys
 
 import clang.cindex as ci
 
+from backend_rules import BackendRules
 from sdk_types import Sdk
 
 K = ci.CursorKind
@@ -28,7 +29,7 @@ METHODS = (K.OBJC_INSTANCE_METHOD_DECL, K.OBJC_CLASS_METHOD_DECL)
 NUMBER_TYPES = {
     "NSInteger", "NSUInteger", "CGFloat", "double", "float", "int", "unsigned int", "long", "unsigned long",
     "long long", "unsigned long long", "int32_t", "uint32_t", "int64_t", "uint64_t", "NSTimeInterval",
-    "NSModalResponse", "boolean_t", "CGError",
+    "NSModalResponse", "boolean_t", "CGError", "uintptr_t",
 }
 STRUCTS = {"NSRect": "CGRect", "CGRect": "CGRect", "NSPoint": "CGPoint", "CGPoint": "CGPoint",
            "NSSize": "CGSize", "CGSize": "CGSize"}
@@ -54,6 +55,7 @@ class Checker:
         self.keys = set()
         self.uses = 0
         self.checked_declarations = set()
+        self.rules = BackendRules(self.report)
 
     # --- where a declaration comes from ---
 
@@ -70,6 +72,8 @@ class Checker:
         return "/GNUstep/" in path or path.startswith(self.declarations_dir)
 
     def report(self, key, message, where):
+        if key in self.keys and key not in self.accepted:
+            return  # once a key: a header's finding shows up in every file that includes it
         self.keys.add(key)
         if key in self.accepted:
             self.used_exceptions.add(key)
@@ -248,7 +252,7 @@ class Checker:
         def where(cursor):
             return f"{os.path.relpath(cursor.location.file.name)}:{cursor.location.line}"
 
-        def walk(cursor, implementation=None):
+        def walk(cursor, implementation=None, stack=()):
             for child in cursor.get_children():
                 if not child.location.file or os.path.realpath(child.location.file.name) not in own_files:
                     continue
@@ -257,6 +261,10 @@ class Checker:
                     inner = child
                 if child.kind in METHODS and implementation is not None and child.is_definition():
                     self.check_implemented(implementation, child, where(child))
+                    self.rules.check_method(implementation, child, self.own_bases.get(implementation.spelling, []),
+                                            where)
+                self.rules.check_use(child, stack, where)
+                self.rules.check_capture(child, stack, where)
                 if child.kind in (K.OBJC_MESSAGE_EXPR, K.MEMBER_REF_EXPR, K.DECL_REF_EXPR, K.CALL_EXPR):
                     target = child.referenced
                     if target is not None and self.is_system(target):
@@ -268,7 +276,7 @@ class Checker:
                     target = child.referenced
                     if target is not None and self.is_system(target):
                         self.check_class_ref(child.spelling, where(child))
-                walk(child, inner)
+                walk(child, inner, stack + (child,))
 
         walk(tu.cursor)
 

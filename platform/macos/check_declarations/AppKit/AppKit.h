@@ -161,3 +161,19 @@ extern "C" NSImageName const NSImageNameStatusUnavailable;
 extern "C" NSImageName const NSImageNameUser;
 extern "C" NSImageName const NSImageNameUserGroup;
 extern "C" NSImageName const NSImageNameUserGuest;
+
+@interface NSWindow (PelmoraCheckSheets)
+- (void)endSheet:(NSWindow*)sheetWindow returnCode:(NSModalResponse)returnCode;
+@end
+
+@interface NSColorSpace (PelmoraCheck)
+@property (class, readonly, strong) NSColorSpace* sRGBColorSpace;
+@end
+
+@interface NSBitmapImageRep (PelmoraCheck)
+- (NSBitmapImageRep*)bitmapImageRepByRetaggingWithColorSpace:(NSColorSpace*)newSpace;
+@end
+
+@interface NSResponder (PelmoraCheckCursor)
+- (void)cursorUpdate:(NSEvent*)event;
+@end

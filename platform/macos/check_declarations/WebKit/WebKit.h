@@ -174,6 +174,7 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
 @property (nonatomic, copy) NSColor* underPageBackgroundColor;
 - (WKNavigation*)loadRequest:(NSURLRequest*)request;
 - (WKNavigation*)reload;
+- (void)stopLoading;
 - (void)evaluateJavaScript:(NSString*)javaScriptString
          completionHandler:(void (^)(id result, NSError* error))completionHandler;
 - (NSPrintOperation*)printOperationWithPrintInfo:(NSPrintInfo*)printInfo;

@@ -24,3 +24,21 @@ typedef NS_ENUM(NSInteger, NSWindowTabbingMode) {
 @interface NSScreen (Planted)
 @property (readonly, copy) NSString* localizedName; // right
 @end
+
+@interface WKWebView : NSView // right
+@end
+
+@interface WKFrameInfo : NSObject // right
+@end
+
+@protocol WKUIDelegate <NSObject>
+@optional
+- (void)webView:(WKWebView*)webView
+    runJavaScriptAlertPanelWithMessage:(NSString*)message
+                      initiatedByFrame:(WKFrameInfo*)frame
+                     completionHandler:(void (^)(void))completionHandler; // right
+- (void)webView:(WKWebView*)webView
+    runJavaScriptConfirmPanelWithMessage:(NSString*)message
+                        initiatedByFrame:(WKFrameInfo*)frame
+                       completionHandler:(void (^)(BOOL result))completionHandler; // right
+@end
