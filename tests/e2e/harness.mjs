@@ -50,6 +50,12 @@ export function x11Only(why) {
   return onWayland ? `X11 only: ${why}` : undefined;
 }
 
+// The skip reason of a check that needs Linux itself (its process table), on
+// any display server.
+export function linuxOnly(why) {
+  return process.platform === "linux" ? undefined : `Linux only: ${why}`;
+}
+
 export function skipReason() {
   if (!pelmoraBin) return "PELMORA_BIN is not set (run through ctest)";
   if (hostedUrl.hostname !== "127.0.0.1") return `the client was built for ${hostedUrl}, not a loopback address`;

@@ -10,7 +10,7 @@ import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSyn
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, onWayland, scenarioPage, skipReason, x11Only } from "./harness.mjs";
+import { Session, linuxOnly, onWayland, scenarioPage, skipReason, x11Only } from "./harness.mjs";
 
 const dragSourceBin = process.env.PELMORA_DRAG_SOURCE;
 
@@ -261,14 +261,16 @@ async function reloadsWhereItWas(t, { move, path, navigates }) {
   assert.deepEqual(session.reports("failed"), []);
 }
 
-test("a killed content process reloads the page after a history change", { skip: skipReason() }, (t) =>
+const killsTheContentProcess = () => skipReason() ?? linuxOnly("it finds the content process in /proc");
+
+test("a killed content process reloads the page after a history change", { skip: killsTheContentProcess() }, (t) =>
   reloadsWhereItWas(t, {
     move: `history.pushState({}, "", "/pushed?step=1#here"); report("moved", location.href);`,
     path: "/pushed",
     navigates: false,
   }));
 
-test("a killed content process reloads the page after a navigation", { skip: skipReason() }, (t) =>
+test("a killed content process reloads the page after a navigation", { skip: killsTheContentProcess() }, (t) =>
   reloadsWhereItWas(t, { move: `location.href = "/second?step=2";`, path: "/second", navigates: true }));
 
 test("files dragged onto the window become drag events, not a browser drop",

@@ -38,30 +38,26 @@ struct Capability {
 const std::vector<Capability>& capabilities()
 {
     static const std::vector<Capability> table {
-        { "quit signals (SIGTERM, SIGINT, SIGHUP)",
-            { "platform/gtk/quit_signals.cpp", "g_unix_signal_add" },
-            { "platform/macos/shell_impl.mm", "DISPATCH_SOURCE_TYPE_SIGNAL" }, { "session.client.kill(" }, true },
-        { "activation by a second launch",
-            { "platform/gtk/shell_impl.cpp", "activation_handler_()" },
+        { "quit signals (SIGTERM, SIGINT, SIGHUP)", { "platform/gtk/quit_signals.cpp", "g_unix_signal_add" },
+            { "platform/macos/shell_impl.mm", "DISPATCH_SOURCE_TYPE_SIGNAL" }, { "session.client.kill(" },
+            true },
+        { "activation by a second launch", { "platform/gtk/shell_impl.cpp", "activation_handler_()" },
             { "platform/macos/app_delegate.mm", "_shell->reopen_requested()" }, { "second launch" }, false },
-        { "the website store lock",
-            { "platform/gtk/shell_impl.cpp", "store_lock_.take(" },
+        { "the website store lock", { "platform/gtk/shell_impl.cpp", "store_lock_.take(" },
             { "platform/macos/shell_impl.mm", "store_lock_.take(" }, { "already running" }, false },
         { "the page's alert, confirm, prompt and file chooser",
             { nullptr, nullptr, "WebKitGTK shows its own dialogs for a page" },
             { "platform/macos/webview_views.mm", "runJavaScriptAlertPanelWithMessage" },
             { "alert(", "confirm(", "prompt(", "type=\"file\"" }, false },
-        { "the cursor the core asks for",
-            { "platform/gtk/window_cursor.cpp", "WindowImpl::set_cursor_icon" },
+        { "the cursor the core asks for", { "platform/gtk/window_cursor.cpp", "WindowImpl::set_cursor_icon" },
             { "platform/macos/webview_views.mm", "reapply_cursor()" }, { "set_cursor_icon" }, false },
         { "window drags started by the page",
             { "platform/gtk/window_cursor.cpp", "gtk_window_begin_move_drag" },
             { "platform/macos/window_impl.mm", "performWindowDragWithEvent:last_mouse_down_" },
             { "start_dragging", "start_resize_dragging" }, false },
-        { "the end of a content process",
-            { "platform/gtk/webview_impl.cpp", "web-process-terminated" },
+        { "the end of a content process", { "platform/gtk/webview_impl.cpp", "web-process-terminated" },
             { "platform/macos/webview_views.mm", "webViewWebContentProcessDidTerminate" },
-            { "killed content process" }, true },
+            { "killed content process" }, false },
     };
     return table;
 }
@@ -82,19 +78,19 @@ struct EndToEndTest {
     bool linux_only;
 };
 
-// Each test(...) of tests/e2e/*.test.mjs. Linux-only: its options name x11Only
+// Each test(...) of tests/e2e/*.test.mjs. Linux-only: its options name x11Only or linuxOnly
 // (directly or through a name defined from it) or the GTK window probe.
 std::vector<EndToEndTest> end_to_end_tests()
 {
     std::vector<EndToEndTest> out;
     const std::regex start(R"((^|\n)[ \t]*test\()");
-    const std::regex linux_only_name(R"((?:const|let)\s+(\w+)\s*=[^;]*x11Only)");
+    const std::regex linux_only_name(R"((?:const|let)\s+(\w+)\s*=[^;]*(?:x11Only|linuxOnly))");
     for (const auto& entry : fs::directory_iterator(source_dir / "tests/e2e")) {
         std::string name = entry.path().filename().string();
         if (!name.ends_with(".test.mjs"))
             continue;
         std::string text = read_file(entry.path());
-        std::set<std::string> linux_only_words { "x11Only", "probeSkip" };
+        std::set<std::string> linux_only_words { "x11Only", "linuxOnly", "probeSkip" };
         for (std::sregex_iterator it(text.begin(), text.end(), linux_only_name), end; it != end; ++it)
             linux_only_words.insert((*it)[1].str());
         std::vector<size_t> starts;
@@ -149,7 +145,8 @@ TEST(BackendParity, EveryEndToEndTestAMacRunsFindsItsMacHalf)
                 continue;
             mac_runs_one = true;
             EXPECT_TRUE(capability.macos.file || capability.macos.by_engine)
-                << test.where << " runs on a Mac and needs " << capability.name << ", which the macOS backend lacks";
+                << test.where << " runs on a Mac and needs " << capability.name
+                << ", which the macOS backend lacks";
         }
         EXPECT_EQ(mac_runs_one, capability.mac_runs_a_test)
             << capability.name << ": the table says a test a Mac runs "
