@@ -6,7 +6,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { setTimeout as sleep } from "node:timers/promises";
-import { hostedUrl } from "./harness.mjs";
+import { hostedUrl, timeScale } from "./harness.mjs";
 import { probeSkip, startProbe } from "./probe_session.mjs";
 
 // Stamps messages with its own address at load, from every unload-time event,
@@ -32,7 +32,7 @@ const site = (host, query = "") => `http://${host}:${hostedUrl.port}/leave${quer
 
 // Lets the pages hop for `ms`, then checks what the messages were credited to.
 async function checkCredits(ask, ms) {
-  await sleep(ms);
+  await sleep(ms * timeScale); // a sanitizer build hops more slowly
   const seen = await ask("credits");
   assert.ok(seen.loads > 10, `the page hopped between the sites (${seen.loads} documents)`);
   assert.ok(seen.total > seen.loads, `${seen.total} messages`);
