@@ -13,8 +13,9 @@ import { consoleCapture, load, memoryOf, mib } from "./load_support.mjs";
 const madeUpKey = "ABCDEFGHIJabcdefghij";
 
 // Every kind of call the page makes, with the answer it must get. `scheme` or
-// `channel` limits a kind to one transport. A malformed message on the channel
-// is never answered: the host reports it with one console.error instead.
+// `channel` limits a kind to one transport. A message on the channel without
+// the right key, malformed or not, is never answered: the host drops it with
+// one line on its standard error.
 const callKinds = `[
   { name: "admitted", call: () => invoke("plugin:app|name"), expect: () => ({ ok: "Pelmora" }) },
   { name: "admitted with arguments", call: (i) => invoke("plugin:path|join", { paths: ["a", String(i)] }),
@@ -129,14 +130,14 @@ for (const transport of ["scheme", "channel"]) {
       }
       assert.equal(outcome.strayAnswers, 0, "no call was answered twice");
       assert.deepEqual(outcome.delivered, { once: outcome.emitted, other: [] }, "each emit reached the listener once");
-      // One console.error per malformed message, none for the wrong keys.
-      const malformed = outcome.tally["malformed message"]?.sent ?? 0;
-      assert.equal(outcome.errors, malformed, outcome.firstErrors.join("\n"));
+      // Nothing is read of a message without the right key: no console.error.
+      assert.equal(outcome.errors, 0, outcome.firstErrors.join("\n"));
       if (transport === "channel") assert.ok(unanswered > 0);
       assert.deepEqual(outcome.after, { name: { ok: "Pelmora" }, title: { ok: "Pelmora" }, join: { ok: "x/y" } });
 
       const wrongKeyLines = session.stderr.split("\n").filter((line) => line.includes("wrong invocation key"));
-      assert.equal(wrongKeyLines.length, outcome.tally["wrong key"]?.sent ?? 0);
+      const unkeyed = (outcome.tally["wrong key"]?.sent ?? 0) + (outcome.tally["malformed message"]?.sent ?? 0);
+      assert.equal(wrongKeyLines.length, unkeyed);
       assert.equal(session.client.exitCode, null, "the client is still running");
     });
 }

@@ -1,7 +1,7 @@
 // Large and odd messages in the real client: an object of 100 000 keys, sent
 // as a post message with a wrong key and as a keyed call's arguments, is read
 // in one pass, and the calls made meanwhile answer; a post message with text
-// after a NUL byte is refused, not taken for the call before it.
+// after a NUL byte is dropped unread, never taken for the call before it.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { Session, scenarioPage, skipReason } from "./harness.mjs";
@@ -31,19 +31,23 @@ test("a message of 100 000 keys does not hold up the calls made with it", { skip
   assert.equal(session.stderr.split(wrongKeyLine).length - 1, 2, session.stderr);
 });
 
-test("a post message with text after a NUL byte is refused", { skip: skipReason() }, async (t) => {
+test("a post message with text after a NUL byte is not taken for the call before it", { skip: skipReason() }, async (t) => {
   const session = await Session.start({ page: scenarioPage(`
     const errors = [];
     const original = console.error;
     console.error = (...args) => { errors.push(args.join(" ")); original(...args); };
-    // Any call's message, as the page's bridge would send it, with text after a NUL.
-    window.ipc.postMessage(JSON.stringify({ cmd: "plugin:app|name", callback: 1, error: 2, payload: {},
+    // Any call's message, as the page's bridge would send it, with text after
+    // a NUL; a page has no key of this run to give it.
+    const answered = [];
+    const ids = [bridge.transformCallback(() => answered.push("ok")), bridge.transformCallback(() => answered.push("error"))];
+    window.ipc.postMessage(JSON.stringify({ cmd: "plugin:app|name", callback: ids[0], error: ids[1], payload: {},
       invokeKey: "x" }) + "\\u0000junk");
     await new Promise((done) => setTimeout(done, 500));
-    report("errors", errors);
+    report("errors", { errors, answered });
   `) });
   t.after(() => session.stop());
-  const errors = await session.report("errors");
-  assert.deepEqual(errors, ["invalid character NUL at line 1, column 78"]);
-  assert.equal(session.stderr.includes(wrongKeyLine), false, "refused as malformed, before its key");
+  const { errors, answered } = await session.report("errors");
+  assert.deepEqual(errors, [], "nothing of it is read");
+  assert.deepEqual(answered, []);
+  assert.equal(session.stderr.split(wrongKeyLine).length - 1, 1, "dropped for its key, unread");
 });
