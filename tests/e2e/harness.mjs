@@ -197,12 +197,15 @@ addEventListener("load", async () => {
 // the keyboard's modifiers (key bindings, accelerators). A desktop session
 // always has a seat: these lines are the test compositor's, not the client's.
 const seatlessNoise = /\n?\(([^)]*)\): Gdk-CRITICAL \*\*: [\d:.]+: gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT \(seat\)' failed\n/g;
+// Nor has the test session a desktop portal, which GTK in the sandboxed web
+// process asks for its settings under Wayland; a desktop session has one.
+const portallessNoise = /\n?\(WebKitWebProcess:\d+\): Gdk-WARNING \*\*: [\d:.]+: Failed to read portal settings: [^\n]*\n/g;
 
 export class Session {
   // What the program wrote on standard error (under Wayland without the
   // compositor's seatless noise above).
   get stderr() {
-    return this.weston ? this.rawStderr.replace(seatlessNoise, "") : this.rawStderr;
+    return this.weston ? this.rawStderr.replace(seatlessNoise, "").replace(portallessNoise, "") : this.rawStderr;
   }
 
   // `scale` is the Wayland output's scale (under X11, GDK_SCALE in `env` sets it).

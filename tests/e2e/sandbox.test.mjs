@@ -3,8 +3,9 @@
 // list, while the page and the bridge work as ever.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync, readlinkSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
 import { homedir } from "node:os";
+import { basename, join } from "node:path";
 import { Session, scenarioPage, skipReason } from "./harness.mjs";
 
 // The processes below `pid` whose command name starts with `name`.
@@ -36,6 +37,12 @@ function descendantsNamed(pid, name) {
 test("the web content process has its own mount and PID namespaces and no view of the home folder",
   { skip: skipReason() ?? (process.platform === "linux" ? undefined : "Linux only: the engine's sandbox") },
   async (t) => {
+    // A file of the user's that the web process must not see, wherever the
+    // engine binds parts of the home folder in (under Wayland it binds some).
+    const home = homedir();
+    const marker = join(home, `.pelmora-sandbox-probe-${process.pid}`);
+    writeFileSync(marker, "private");
+    t.after(() => rmSync(marker, { force: true }));
     const session = await Session.start({ page: scenarioPage(`
       report("answer", await invoke("plugin:path|join", { paths: ["x", "y"] }));`, { title: "sandboxed" }) });
     t.after(() => session.stop());
@@ -44,8 +51,7 @@ test("the web content process has its own mount and PID namespaces and no view o
     const client = session.client.pid;
     const webProcesses = descendantsNamed(client, "WebKitWebProces");
     assert.ok(webProcesses.length > 0, "the client runs a web content process");
-    const home = homedir();
-    assert.ok(readdirSync(home), "the test itself can list the home folder");
+    assert.ok(readdirSync(home).includes(basename(marker)), "the test itself sees the user's file");
     for (const web of webProcesses) {
       for (const kind of ["mnt", "pid"]) {
         assert.notEqual(readlinkSync(`/proc/${web}/ns/${kind}`), readlinkSync(`/proc/${client}/ns/${kind}`),
@@ -57,8 +63,9 @@ test("the web content process has its own mount and PID namespaces and no view o
       // Its file system: the system's libraries are there, the home folder is not.
       const root = `/proc/${web}/root`;
       assert.ok(readdirSync(`${root}/usr`).includes("lib"), `${root}/usr holds the libraries`);
-      assert.throws(() => readdirSync(`${root}${home}`), { code: "ENOENT" },
-        `the web process ${web} cannot list ${home}`);
+      assert.equal(existsSync(`${root}${marker}`), false, `the web process ${web} sees the user's files`);
+      const seen = existsSync(`${root}${home}`) ? readdirSync(`${root}${home}`) : [];
+      assert.ok(seen.length < readdirSync(home).length, `the web process ${web} sees ${home} whole: ${seen}`);
     }
     assert.doesNotMatch(session.stderr, /without the content sandbox/);
   });

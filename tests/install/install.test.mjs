@@ -8,7 +8,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
@@ -74,7 +74,9 @@ const storagePage = scenarioPage(`
 async function runInstalled(dirs, inspect) {
   const session = await Session.start({
     page: storagePage,
-    env: { XDG_DATA_HOME: dirs.data, XDG_CACHE_HOME: dirs.cache },
+    // A desktop session has a runtime folder; without one GLib falls back to the
+    // cache folder, where the engine's sandbox would then put its sockets.
+    env: { XDG_DATA_HOME: dirs.data, XDG_CACHE_HOME: dirs.cache, XDG_RUNTIME_DIR: dirs.runtime },
   });
   // A window manager draws the title and the icon, as a desktop would.
   const manager = spawn("openbox", ["--sm-disable"], { env: session.clientEnv(), stdio: "ignore" });
@@ -136,7 +138,8 @@ test("the .deb installs, runs as the desktop expects, and leaves nothing when re
     await sh("appstreamcli", ["validate", "--no-net", metainfo]);
 
     // The installed client, twice over one store: the second run finds what the first stored.
-    const dirs = { data: join(work, "data"), cache: join(work, "cache") };
+    const dirs = { data: join(work, "data"), cache: join(work, "cache"), runtime: join(work, "runtime") };
+    mkdirSync(dirs.runtime, { mode: 0o700 });
     const first = await runInstalled(dirs, async (session, id) => {
       const wmClass = await session.x("xprop", "-id", id, "WM_CLASS");
       assert.equal(wmClass.trim(), `WM_CLASS(STRING) = "${identifier}", "${identifier}"`);
