@@ -5,7 +5,7 @@
 #include "platform/gtk/main_thread_queue.h"
 #include "platform/gtk/quit_signals.h"
 #include "platform/gtk/scheme_requests.h"
-#include "platform/gtk/store_lock.h"
+#include "platform/store_lock.h"
 #include "platform/gtk/theme_watcher.h"
 #include "platform/identity.h"
 #include "platform/shell.h"

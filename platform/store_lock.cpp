@@ -1,19 +1,13 @@
-#include "platform/gtk/store_lock.h"
-
-#include <glib.h>
+#include "platform/store_lock.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
+#include <system_error>
 #include <unistd.h>
 
-namespace pelmora::platform::gtk {
-
-namespace {
-
-constexpr const char* lock_file_name = "instance.lock";
-
-} // namespace
+namespace pelmora::platform {
 
 StoreLock::~StoreLock()
 {
@@ -27,22 +21,23 @@ StoreLock::Result StoreLock::take(const std::string& directory)
         return Result::Taken;
     // An existing directory and lock file are opened without a change to either, so a
     // process that finds the lock held has written nothing.
-    if (g_mkdir_with_parents(directory.c_str(), 0700) != 0)
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error)
         return Result::Unavailable;
-    char* path = g_build_filename(directory.c_str(), lock_file_name, nullptr);
+    std::string path = directory + "/instance.lock";
     // Close-on-exec: the engine's helper processes must not inherit, and so outlive
     // the process with, the lock.
-    int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    g_free(path);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return Result::Unavailable;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int error = errno;
+        int reason = errno;
         close(fd);
-        return error == EWOULDBLOCK ? Result::HeldElsewhere : Result::Unavailable;
+        return reason == EWOULDBLOCK ? Result::HeldElsewhere : Result::Unavailable;
     }
     fd_ = fd;
     return Result::Taken;
 }
 
-} // namespace pelmora::platform::gtk
+} // namespace pelmora::platform

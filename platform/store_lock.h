@@ -1,12 +1,14 @@
 #pragma once
 
-// One owner for the website data: an exclusive lock on a file in the data directory,
-// held for the life of the process. The kernel drops it when the process ends, however
-// it ends, so a crash leaves nothing stale behind.
+// One owner for the website data: an exclusive lock on a file in the store's
+// directory, held for the life of the process. The kernel drops it when the
+// process ends, however it ends, so a crash leaves nothing stale behind. Both
+// backends take it: on macOS, Launch Services keeps one instance of the bundle,
+// but its executable run directly starts another process on the same store.
 
 #include <string>
 
-namespace pelmora::platform::gtk {
+namespace pelmora::platform {
 
 class StoreLock {
 public:
@@ -31,4 +33,4 @@ private:
     int fd_ { -1 };
 };
 
-} // namespace pelmora::platform::gtk
+} // namespace pelmora::platform
