@@ -56,6 +56,32 @@ export function linuxOnly(why) {
   return process.platform === "linux" ? undefined : `Linux only: ${why}`;
 }
 
+// The processes below `pid`, with their command names.
+export function descendants(pid) {
+  const children = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push({ pid: Number(entry), name });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const all = [];
+  const walk = (parent) => {
+    for (const child of children.get(parent) ?? []) {
+      all.push(child);
+      walk(child.pid);
+    }
+  };
+  walk(pid);
+  return all;
+}
+
 export function skipReason() {
   if (!pelmoraBin) return "PELMORA_BIN is not set (run through ctest)";
   if (hostedUrl.hostname !== "127.0.0.1") return `the client was built for ${hostedUrl}, not a loopback address`;

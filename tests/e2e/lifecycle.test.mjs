@@ -10,7 +10,7 @@ import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSyn
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { Session, linuxOnly, onWayland, scenarioPage, skipReason, x11Only } from "./harness.mjs";
+import { Session, descendants, linuxOnly, onWayland, scenarioPage, skipReason, x11Only } from "./harness.mjs";
 
 const dragSourceBin = process.env.PELMORA_DRAG_SOURCE;
 
@@ -36,32 +36,6 @@ function filesBelow(dir, prefix = "") {
     else found.push(path);
   }
   return found;
-}
-
-// The processes below `pid`, with their command names.
-function descendants(pid) {
-  const children = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
-      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push({ pid: Number(entry), name });
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const all = [];
-  const walk = (parent) => {
-    for (const child of children.get(parent) ?? []) {
-      all.push(child);
-      walk(child.pid);
-    }
-  };
-  walk(pid);
-  return all;
 }
 
 // Kills the client's web content processes the way a crash ends them.

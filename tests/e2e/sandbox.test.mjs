@@ -6,33 +6,7 @@ import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
 import { homedir } from "node:os";
 import { basename, join } from "node:path";
-import { Session, scenarioPage, skipReason } from "./harness.mjs";
-
-// The processes below `pid` whose command name starts with `name`.
-function descendantsNamed(pid, name) {
-  const children = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const command = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
-      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push({ pid: Number(entry), command });
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const found = [];
-  const walk = (parent) => {
-    for (const child of children.get(parent) ?? []) {
-      if (child.command.startsWith(name)) found.push(child.pid);
-      walk(child.pid);
-    }
-  };
-  walk(pid);
-  return found;
-}
+import { Session, descendants, scenarioPage, skipReason } from "./harness.mjs";
 
 test("the web content process has its own mount and PID namespaces and no view of the home folder",
   { skip: skipReason() ?? (process.platform === "linux" ? undefined : "Linux only: the engine's sandbox") },
@@ -49,7 +23,7 @@ test("the web content process has its own mount and PID namespaces and no view o
     assert.equal(await session.report("answer"), "x/y", session.reports("failed").join());
 
     const client = session.client.pid;
-    const webProcesses = descendantsNamed(client, "WebKitWebProces");
+    const webProcesses = descendants(client).filter((process) => process.name.startsWith("WebKitWebProces")).map((process) => process.pid);
     assert.ok(webProcesses.length > 0, "the client runs a web content process");
     assert.ok(readdirSync(home).includes(basename(marker)), "the test itself sees the user's file");
     for (const web of webProcesses) {
