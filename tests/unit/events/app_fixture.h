@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <expected>
 #include <optional>
 #include <string>
 #include <thread>
@@ -97,9 +98,10 @@ protected:
         return id;
     }
 
-    // Sends `command` with a JSON body from `from` and waits for the answer,
-    // running the main-thread work that the command asks for meanwhile.
-    Answer call(std::string_view command, const json::Value& body, platform::WebView* from = nullptr)
+    // Hands `command` with a JSON body from `from` (main when none) to the
+    // scheme handler as the page would, without waiting for its answer.
+    std::expected<platform::headless::SchemeCall, std::string> send_request(
+        std::string_view command, const json::Value& body, platform::WebView* from = nullptr)
     {
         std::string origin(config::hosted_address());
         origin.pop_back(); // the trailing slash of the path
@@ -107,13 +109,20 @@ protected:
         std::string path;
         for (char c : command)
             path += c == ':' ? std::string("%3A") : c == '|' ? std::string("%7C") : std::string(1, c);
-        auto call = shell.inject_scheme_request("ipc", from ? from : main,
+        return shell.inject_scheme_request("ipc", from ? from : main,
             { .method = "POST",
                 .uri = "ipc://localhost/" + path,
                 .headers
                 = { { "Content-Type", "application/json" }, { "Pelmora-Invoke-Key", std::string(test_key) },
                     { "Origin", origin }, { "Pelmora-Callback", "1" }, { "Pelmora-Error", "2" } },
                 .body = std::vector<uint8_t>(text.begin(), text.end()) });
+    }
+
+    // Sends `command` with a JSON body from `from` and waits for the answer,
+    // running the main-thread work that the command asks for meanwhile.
+    Answer call(std::string_view command, const json::Value& body, platform::WebView* from = nullptr)
+    {
+        auto call = send_request(command, body, from);
         if (!call)
             return error("(not sent: " + call.error() + ")");
         auto deadline = std::chrono::steady_clock::now() + 10s;

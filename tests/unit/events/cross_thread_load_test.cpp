@@ -25,19 +25,7 @@ protected:
     // waiting for its answer.
     SchemeCall send(std::string_view command, const json::Value& body)
     {
-        std::string origin(config::hosted_address());
-        origin.pop_back();
-        std::string path;
-        for (char c : command)
-            path += c == ':' ? std::string("%3A") : c == '|' ? std::string("%7C") : std::string(1, c);
-        std::string text = body.dump();
-        auto call = shell.inject_scheme_request("ipc", main,
-            { .method = "POST",
-                .uri = "ipc://localhost/" + path,
-                .headers
-                = { { "Content-Type", "application/json" }, { "Pelmora-Invoke-Key", std::string(test_key) },
-                    { "Origin", origin }, { "Pelmora-Callback", "1" }, { "Pelmora-Error", "2" } },
-                .body = std::vector<uint8_t>(text.begin(), text.end()) });
+        auto call = send_request(command, body);
         EXPECT_TRUE(call) << call.error();
         return std::move(*call);
     }
