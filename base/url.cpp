@@ -10,8 +10,7 @@
 // The URL Standard's basic URL parser (without state override), one state per case.
 namespace pelmora::url {
 
-namespace {
-
+// Outside the anonymous namespace: the parser, a friend of Url, keeps one.
 enum class State {
     SchemeStart,
     Scheme,
@@ -34,6 +33,8 @@ enum class State {
     Query,
     Fragment,
 };
+
+namespace {
 
 constexpr char32_t eof = 0xFFFFFFFF;
 

@@ -13,11 +13,11 @@ file(WRITE "${OUTPUT}.tmp"
 
 namespace pelmora::bridge::js {
 namespace {
-constexpr char text[${_size} + 1] = {
+constexpr char ${SYMBOL}_text[${_size} + 1] = {
     ${_bytes}0x00
 };
 } // namespace
-constinit const std::string_view ${SYMBOL} { text, ${_size} };
+constinit const std::string_view ${SYMBOL} { ${SYMBOL}_text, ${_size} };
 } // namespace pelmora::bridge::js
 ")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

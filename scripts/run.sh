@@ -4,7 +4,7 @@
 # a screenshot is saved for a person to open.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh run
 
 # The same tree as the test command's, so running the client and then the
 # tests compiles once; the demo is served on its hosted address.

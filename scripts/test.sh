@@ -6,7 +6,7 @@
 # the client), and the unit tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 
 jobs=$(nproc)
 scripts/configure.sh test

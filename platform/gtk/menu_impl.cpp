@@ -11,16 +11,17 @@
 
 namespace pelmora::platform::gtk {
 
+// Outside the anonymous namespace: MenuShellView::Drawn keeps one.
+struct Binding {
+    guint keyval { 0 };
+    GdkModifierType modifiers { static_cast<GdkModifierType>(0) };
+};
+
 namespace {
 
 constexpr const char* key_data = "pelmora-menu-key";
 // The size menus draw icons at (GTK_ICON_SIZE_MENU).
 constexpr int menu_icon_size = 16;
-
-struct Binding {
-    guint keyval { 0 };
-    GdkModifierType modifiers { static_cast<GdkModifierType>(0) };
-};
 
 // Command is Ctrl on Linux, as is Control: a chord with both is one Ctrl.
 std::optional<Binding> binding_for(const KeyChord& chord)

@@ -6,13 +6,19 @@ the normal build.
 The core is every library source the build compiles outside the GTK backend,
 the tests, the benchmarks and generated files, less the files the exceptions
 file lists as `core:PATH` (each with its reason there). An entry that names no
-core file fails.
+core file fails. The build compiles its sources in batches (unity builds); a
+batch's entry stands for each source it includes, and each is checked alone,
+so a source that leans on an include of the one before it in its batch fails
+here.
 """
 
 import json
 import os
+import re
 import shlex
 import sys
+
+UNITY_INCLUDE = re.compile(r'^#include "(.+)"$')
 
 CORE = ("base/", "acl/", "config/", "bridge/", "commands/", "shell/", "app/", "platform/")
 NOT_CORE = ("platform/gtk/",)
@@ -28,12 +34,26 @@ def skipped_files(exceptions_path):
     return skipped
 
 
+def entries(path):
+    """(entry, source file) for every source compiled, a unity batch's sources
+    each with the batch's entry."""
+    for entry in json.load(open(path, encoding="utf-8")):
+        if os.path.basename(os.path.dirname(entry["file"])) != "Unity":
+            yield entry, entry["file"]
+            continue
+        with open(entry["file"], encoding="utf-8") as batch:
+            for line in batch:
+                match = UNITY_INCLUDE.match(line.strip())
+                if match:
+                    yield entry, match.group(1)
+
+
 def main(path, exceptions_path):
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
     skipped = skipped_files(exceptions_path)
     seen = set()
-    for entry in json.load(open(path, encoding="utf-8")):
-        source = os.path.relpath(os.path.realpath(entry["file"]), root)
+    for entry, file in entries(path):
+        source = os.path.relpath(os.path.realpath(file), root)
         if not source.startswith(CORE) or source.startswith(NOT_CORE) or source in seen:
             continue
         seen.add(source)

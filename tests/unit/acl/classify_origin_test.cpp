@@ -13,7 +13,7 @@ url::Url parsed(std::string_view address)
     return result.value();
 }
 
-struct Case {
+struct OriginCase {
     std::string_view page;
     std::optional<std::string_view> frontend; // nothing: no frontend address configured
     bool local;
@@ -23,7 +23,7 @@ constexpr std::string_view hosted = "https://app.pelmora.example/";
 
 TEST(ClassifyOrigin, TellsTheAppsOwnPagesFromOthers)
 {
-    const Case cases[] = {
+    const OriginCase cases[] = {
         // Any path, query, fragment or credentials of the hosted origin.
         { "https://app.pelmora.example/", hosted, true },
         { "https://app.pelmora.example/deep/path?query=1#fragment", hosted, true },
@@ -58,7 +58,7 @@ TEST(ClassifyOrigin, TellsTheAppsOwnPagesFromOthers)
         { "custom:/other", "custom:/base", true },
         { "custom:/other", "custom:base", false },
     };
-    for (const Case& c : cases) {
+    for (const OriginCase& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " against " + std::string(c.frontend.value_or("(content root)")));
         url::Url page = parsed(c.page);
         std::optional<url::Url> frontend;

@@ -6,7 +6,7 @@ namespace pelmora::bridge {
 namespace {
 
 constexpr std::string_view frame = "https://app.pelmora.example/page";
-constexpr std::string_view key = "k";
+constexpr std::string_view message_key = "k";
 
 TEST(PostMessage, ParsesACall)
 {
@@ -14,7 +14,7 @@ TEST(PostMessage, ParsesACall)
         R"({"cmd":"plugin:app|name","callback":1,"error":4294967295,)"
         R"("payload":{"a":[1]},"invokeKey":"k","unknown":true,)"
         R"("options":{"headers":{"Pelmora-Channel-Id":"3"},"customProtocolIpcBlocked":true}})",
-        std::string(frame), key);
+        std::string(frame), message_key);
     ASSERT_TRUE(call) << call.error().message;
     EXPECT_EQ(call->command, "plugin:app|name");
     EXPECT_EQ(call->callback, 1u);
@@ -32,7 +32,7 @@ TEST(PostMessage, OptionsMayBeAbsentOrNull)
         { "", R"(,"options":null)", R"(,"options":{})", R"(,"options":{"headers":null})" }) {
         std::string text = R"({"cmd":"c","callback":1,"error":2,"payload":null,"invokeKey":"k")"
             + std::string(options) + "}";
-        auto call = parse_post_message(text, std::string(frame), key);
+        auto call = parse_post_message(text, std::string(frame), message_key);
         ASSERT_TRUE(call) << options << ": " << call.error().message;
         EXPECT_TRUE(call->headers.empty());
         EXPECT_TRUE(std::get<json::Value>(call->body).is_null());
@@ -75,7 +75,7 @@ TEST(PostMessage, RefusesMalformedMessages)
             "invalid character NUL at line 1, column 64" },
     };
     for (const Case& c : cases) {
-        auto call = parse_post_message(c.text, std::string(frame), key);
+        auto call = parse_post_message(c.text, std::string(frame), message_key);
         ASSERT_FALSE(call) << c.text;
         EXPECT_EQ(call.error().kind, RequestRefusal::Kind::Malformed) << c.text;
         EXPECT_EQ(call.error().message, c.message) << c.text;
@@ -102,7 +102,7 @@ TEST(PostMessage, RefusesUnreadableTextThatPresentsTheKey)
         { R"({"payload":{"s":"\"}\\"},"invokeKey":"k",})", "line 1" },
     };
     for (const Case& c : cases) {
-        auto call = parse_post_message(c.text, std::string(frame), key);
+        auto call = parse_post_message(c.text, std::string(frame), message_key);
         ASSERT_FALSE(call) << c.text;
         EXPECT_EQ(call.error().kind, RequestRefusal::Kind::Malformed) << c.text;
         EXPECT_NE(call.error().message.find(c.message_part), std::string::npos) << call.error().message;
@@ -133,14 +133,14 @@ TEST(PostMessage, RefusesAWrongKeyBeforeTheShape)
         R"({"invokeKey":"k","invokeKey":"x","cmd":"\ud800"})",
     };
     for (std::string_view text : texts) {
-        auto call = parse_post_message(text, std::string(frame), key);
+        auto call = parse_post_message(text, std::string(frame), message_key);
         ASSERT_FALSE(call) << text;
         EXPECT_EQ(call.error().kind, RequestRefusal::Kind::WrongKey) << text;
     }
     // The key of a nested object is not the message's key.
     auto nested = parse_post_message(
         R"({"cmd":"c","callback":1,"error":2,"payload":{"invokeKey":"x"},"invokeKey":"k"})",
-        std::string(frame), key);
+        std::string(frame), message_key);
     EXPECT_TRUE(nested) << nested.error().message;
 }
 

@@ -7,14 +7,14 @@
 namespace pelmora::bridge {
 namespace {
 
-constexpr std::string_view key = "0123456789abcdefghij";
+constexpr std::string_view request_key = "0123456789abcdefghij";
 constexpr std::string_view uri = "ipc://localhost/plugin%3Aapp%7Cname";
 
 platform::HeaderList complete_headers()
 {
     return {
         { "Content-Type", "application/json" },
-        { "Pelmora-Invoke-Key", std::string(key) },
+        { "Pelmora-Invoke-Key", std::string(request_key) },
         { "Origin", "https://app.pelmora.example" },
         { "Pelmora-Callback", "11" },
         { "Pelmora-Error", "12" },
@@ -41,7 +41,7 @@ platform::HeaderList without(platform::HeaderList headers, std::string_view name
 
 std::string malformed_message(const platform::HeaderList& headers)
 {
-    auto head = parse_request_head(uri, headers, key);
+    auto head = parse_request_head(uri, headers, request_key);
     if (head)
         return "(parsed)";
     if (head.error().kind == RequestRefusal::Kind::WrongKey)
@@ -51,7 +51,7 @@ std::string malformed_message(const platform::HeaderList& headers)
 
 TEST(RequestHead, ParsesAWellFormedRequest)
 {
-    auto head = parse_request_head(uri, complete_headers(), key);
+    auto head = parse_request_head(uri, complete_headers(), request_key);
     ASSERT_TRUE(head) << head.error().message;
     EXPECT_EQ(head->command, "plugin:app|name");
     EXPECT_EQ(head->media_type, "application/json");
@@ -67,7 +67,7 @@ TEST(RequestHead, ReportsTheFirstFailureInOrder)
     platform::HeaderList headers;
     EXPECT_EQ(malformed_message(with(headers, "Content-Type", "json")), "unknown content type");
     EXPECT_EQ(malformed_message(headers), "missing Pelmora-Invoke-Key header");
-    headers.emplace_back("pelmora-invoke-key", std::string(key)); // names match in any case
+    headers.emplace_back("pelmora-invoke-key", std::string(request_key)); // names match in any case
     EXPECT_EQ(malformed_message(headers), "missing Origin header");
     headers.emplace_back("ORIGIN", "https://app.pelmora.example");
     EXPECT_EQ(malformed_message(headers), "missing Pelmora-Callback header");
@@ -125,8 +125,8 @@ TEST(RequestHead, ReadsCallbackIdsAsDecimalU32)
         { "0x7", std::nullopt },
     };
     for (const Case& c : cases) {
-        auto head
-            = parse_request_head(uri, with(complete_headers(), "Pelmora-Callback", std::string(c.text)), key);
+        auto head = parse_request_head(
+            uri, with(complete_headers(), "Pelmora-Callback", std::string(c.text)), request_key);
         if (c.id) {
             ASSERT_TRUE(head) << c.text;
             EXPECT_EQ(head->callback, *c.id) << c.text;
@@ -165,7 +165,7 @@ TEST(RequestHead, ReadsTheMediaTypeEssence)
         auto headers = without(complete_headers(), "Content-Type");
         if (c.content_type)
             headers.emplace_back("Content-Type", *c.content_type);
-        auto head = parse_request_head(uri, headers, key);
+        auto head = parse_request_head(uri, headers, request_key);
         if (c.media_type.empty()) {
             ASSERT_FALSE(head) << *c.content_type;
             EXPECT_EQ(head.error().message, "unknown content type");
@@ -244,7 +244,7 @@ TEST(SchemeRequest, ReadsTheBodyOnlyWithTheRightKey)
         bool matches;
     };
     const Case cases[] = {
-        { key, true },
+        { request_key, true },
         { "0123456789abcdefghiJ", false }, // last character differs
         { "1123456789abcdefghij", false }, // first character differs
         { "0123456789abcdefghi", false },
@@ -257,7 +257,7 @@ TEST(SchemeRequest, ReadsTheBodyOnlyWithTheRightKey)
             .uri = std::string(uri),
             .headers = with(complete_headers(), "Pelmora-Invoke-Key", std::string(c.presented)),
             .read_body = reads.reader(R"({"x":1})") };
-        auto call = parse_scheme_request(request, key);
+        auto call = parse_scheme_request(request, request_key);
         EXPECT_EQ(call.has_value(), c.matches) << c.presented;
         EXPECT_EQ(reads.count, c.matches ? 1 : 0) << c.presented;
         if (!c.matches) {
@@ -283,21 +283,21 @@ TEST(SchemeRequest, BuildsTheCall)
         .uri = std::string(uri),
         .headers = with(complete_headers(), "X-Extra", "yes"),
         .read_body = reads.reader(R"({"x":1})") };
-    auto call = parse_scheme_request(request, key);
+    auto call = parse_scheme_request(request, request_key);
     ASSERT_TRUE(call) << call.error().message;
     EXPECT_EQ(call->command, "plugin:app|name");
     EXPECT_EQ(call->callback, 11u);
     EXPECT_EQ(call->error, 12u);
     EXPECT_EQ(std::get<json::Value>(call->body), json::Value::parse(R"({"x":1})"));
     EXPECT_EQ(call->page_address, "https://app.pelmora.example");
-    EXPECT_EQ(call->invoke_key, key);
+    EXPECT_EQ(call->invoke_key, request_key);
     EXPECT_EQ(call->headers, request.headers);
 
     // A media type refused anyway is refused without reading the body.
     BodyReads text_reads;
     request.headers = with(complete_headers(), "Content-Type", "text/plain");
     request.read_body = text_reads.reader("hello");
-    auto text = parse_scheme_request(request, key);
+    auto text = parse_scheme_request(request, request_key);
     ASSERT_FALSE(text);
     EXPECT_EQ(text.error().message, "content type text/plain is not implemented");
     EXPECT_EQ(text_reads.count, 0);
@@ -316,7 +316,7 @@ TEST(SchemeRequest, RefusesABodyThatCannotBeRead)
                 ++reads;
                 return std::unexpected("the stream broke off");
             } };
-        auto call = parse_scheme_request(request, key);
+        auto call = parse_scheme_request(request, request_key);
         ASSERT_FALSE(call) << type;
         EXPECT_EQ(call.error().kind, RequestRefusal::Kind::Malformed);
         EXPECT_EQ(call.error().message, "failed to read the request body: the stream broke off");

@@ -5,6 +5,7 @@
 // view. Calls go in as `ipc` scheme requests, as a page sends them.
 
 #include "app/application.h"
+#include "bridge/event_scripts.h"
 #include "bridge/events.h"
 #include "config/hosted_address.h"
 #include "platform/headless/shell_impl.h"
@@ -16,12 +17,19 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace pelmora::events_test {
 
 using namespace std::chrono_literals;
 
 inline constexpr std::string_view test_key = "0123456789abcdefghij";
+
+// The script that delivers an emit to the listeners `ids` of a page.
+inline std::string emit_script(std::string_view event, std::string_view payload, std::vector<uint32_t> ids)
+{
+    return bridge::emit_script(event, payload, ids);
+}
 
 struct Answer {
     bool ok { false };

@@ -26,11 +26,6 @@ std::string listen_script(
     return bridge::listen_script(event, id, bridge::to_json(target).dump(), handler);
 }
 
-std::string emit_script(std::string_view event, std::string_view payload, std::vector<uint32_t> ids)
-{
-    return bridge::emit_script(event, payload, ids);
-}
-
 class EventModule : public AppFixture { };
 
 TEST_F(EventModule, ListenEvaluatesTheListenScriptThenAnswersIdsFromZero)

@@ -14,11 +14,6 @@ namespace {
 using bridge::TargetDescriptor;
 namespace we = platform::window_event;
 
-std::string emit_script(std::string_view event, std::string_view payload, std::vector<uint32_t> ids)
-{
-    return bridge::emit_script(event, payload, ids);
-}
-
 class HostEvents : public AppFixture {
 protected:
     uint32_t listen(platform::WebView* webview, std::string_view event, TargetDescriptor target)

@@ -1,3 +1,5 @@
+#include "library_message.h"
+
 #include "bridge/json_text.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +13,6 @@ std::string parse_error(std::string_view text)
 {
     auto value = parse_json_text(text);
     return value ? "parsed" : value.error();
-}
-
-// The library's own message for `text`, without its exception tag.
-std::string library_message(std::string_view text)
-{
-    try {
-        [[maybe_unused]] auto parsed = json::Value::parse(text);
-        return "parsed";
-    } catch (const json::Value::exception& error) {
-        std::string what = error.what();
-        return what.substr(what.find("] ") + 2);
-    }
 }
 
 TEST(JsonText, SyntaxErrorsKeepTheParsersMessages)

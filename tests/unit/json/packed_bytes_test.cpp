@@ -2,6 +2,8 @@
 // reads them must see exactly the array the page wrote, with the same values
 // and the same messages as when every element is a value of its own.
 
+#include "library_message.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -44,17 +46,6 @@ std::string byte_list(size_t count)
 std::string with_element(std::string_view bad, size_t at = 150)
 {
     return elements(200, [&](size_t i) { return i == at ? std::string(bad) : std::to_string(i % 256); });
-}
-
-std::string library_message(std::string_view text)
-{
-    try {
-        [[maybe_unused]] auto parsed = json::Value::parse(text);
-        return "parsed";
-    } catch (const json::Value::exception& error) {
-        std::string what = error.what();
-        return what.substr(what.find("] ") + 2);
-    }
 }
 
 // A result as text: the value written as JSON, or the message.

@@ -1,4 +1,5 @@
 #include "commands/path_ops_base_directory.h"
+#include "shown.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@ namespace pelmora::commands::path {
 namespace {
 
 constexpr std::string_view app_id = "com.example.test.pelmora";
-
-std::string shown(const std::expected<std::string, std::string>& result)
-{
-    return result ? *result : "error: " + result.error();
-}
 
 Environment home_only()
 {

@@ -1,4 +1,5 @@
 #include "commands/path_ops.h"
+#include "shown.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,6 @@
 
 namespace pelmora::commands::path {
 namespace {
-
-// "error: <message>" for failures, so a table holds both outcomes.
-std::string shown(const std::expected<std::string, std::string>& result)
-{
-    return result ? *result : "error: " + result.error();
-}
 
 TEST(PathOps, Normalize)
 {

@@ -8,8 +8,6 @@ namespace pelmora::shell {
 namespace {
 
 using bridge::ResourceOwner;
-using platform::headless::webview_params;
-using platform::headless::window_params;
 
 struct Thing : bridge::Resource { };
 
@@ -27,7 +25,7 @@ protected:
 
     platform::Window* window(std::string label)
     {
-        auto made = shell.create_window(window_params(std::move(label)),
+        auto made = shell.create_window(platform::headless::window_params(std::move(label)),
             [this](platform::Window& window, const platform::WindowEvent& event) {
                 lifecycle.on_window_event(window, event);
             });
@@ -40,7 +38,7 @@ protected:
     platform::WebView* webview_window(std::string label)
     {
         platform::Window* frame = window(label);
-        auto made = frame->create_webview(webview_params(label));
+        auto made = frame->create_webview(platform::headless::webview_params(label));
         EXPECT_TRUE(made) << made.error();
         lifecycle.on_created(*frame, *made);
         return *made;
@@ -166,7 +164,7 @@ TEST_F(LifecycleTest, APageWhoseContentProcessEndedLoadsAgainFromWhereItWas)
 TEST_F(LifecycleTest, APageWithoutAnAddressIsReloaded)
 {
     platform::Window* frame = window("blank");
-    auto* page = *frame->create_webview(webview_params("blank", ""));
+    auto* page = *frame->create_webview(platform::headless::webview_params("blank", ""));
     auto& headless = static_cast<platform::headless::WebViewImpl&>(*page);
 
     shell.simulate_content_process_end(*page);
