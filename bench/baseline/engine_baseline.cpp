@@ -3,7 +3,10 @@
 // once with fixed bytes, and an `ipc` script message handler that answers by
 // evaluating a fixed script. Nothing of the client is linked in.
 //
-//   engine_baseline [--script FILE]... URL
+//   engine_baseline [--script FILE]... [RUNG FLAG]... URL
+//
+// The rung flags (rungs.h) add what the client does differently, one thing
+// each, for the ladder of baselines (bench/run.mjs --ladder).
 //
 // With --script, each FILE is injected as a user script at document start, in
 // the given order (bench/run.mjs passes the client's page bridge this way), and
@@ -21,13 +24,23 @@
 // Messages: every string is answered with `window.__baselineReply()` (with
 // --script: `runCallback(<callback>, "Pelmora")`).
 
+#include "client_requests.h"
+#include "loop_sources.h"
+#include "rungs.h"
+#include "view_parts.h"
+#include "web_context.h"
+#include "window_tree.h"
+
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,8 +50,7 @@ constexpr char reply_script[] = "window.__baselineReply()";
 constexpr size_t down_size = 16 * 1024 * 1024;
 constexpr size_t image_bytes = 1024 * 1024 * 4;
 
-// Set by --script: answers in the page bridge's protocol.
-bool bridge_protocol = false;
+baseline::Rungs rungs;
 
 GBytes* down_bytes()
 {
@@ -89,6 +101,19 @@ void drain_body(WebKitURISchemeRequest* request)
 
 void answer(WebKitURISchemeRequest* request, GBytes* bytes, const char* content_type, bool preflight = false)
 {
+    if (rungs.response) {
+        std::vector<std::pair<const char*, const char*>> headers { { "Access-Control-Allow-Origin", "*" } };
+        if (preflight)
+            headers.emplace_back("Access-Control-Allow-Headers", "*");
+        if (rungs.bridge_protocol()) {
+            headers.emplace_back("Access-Control-Expose-Headers", "Pelmora-Response");
+            headers.emplace_back("Pelmora-Response", "ok");
+        }
+        GBytes* body = baseline::owned_body(bytes);
+        baseline::finish_as_client(request, body, content_type, headers);
+        g_bytes_unref(body);
+        return;
+    }
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response
         = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
@@ -98,7 +123,7 @@ void answer(WebKitURISchemeRequest* request, GBytes* bytes, const char* content_
     soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
     if (preflight)
         soup_message_headers_append(headers, "Access-Control-Allow-Headers", "*");
-    if (bridge_protocol) {
+    if (rungs.bridge_protocol()) {
         soup_message_headers_append(headers, "Access-Control-Expose-Headers", "Pelmora-Response");
         soup_message_headers_append(headers, "Pelmora-Response", "ok");
     }
@@ -108,20 +133,46 @@ void answer(WebKitURISchemeRequest* request, GBytes* bytes, const char* content_
     g_object_unref(stream);
 }
 
-void on_scheme_request(WebKitURISchemeRequest* request, gpointer)
+// The client reads the body of every call whose content type it takes.
+bool body_wanted(WebKitURISchemeRequest* request)
+{
+    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+    const char* type = headers ? soup_message_headers_get_one(headers, "Content-Type") : nullptr;
+    return type
+        && (g_str_has_prefix(type, "application/json") || g_str_has_prefix(type, "application/octet-stream"));
+}
+
+void answer_request(WebKitURISchemeRequest* request)
 {
     static GBytes* small = g_bytes_new_static(small_answer, sizeof small_answer - 1);
     const char* path = webkit_uri_scheme_request_get_path(request);
     // Answered as the client's host answers a preflight, should the engine send one.
     if (std::strcmp(webkit_uri_scheme_request_get_http_method(request), "OPTIONS") == 0)
         return answer(request, small, "text/plain", true);
+    if (rungs.read_body && body_wanted(request)) {
+        std::vector<uint8_t> body = baseline::read_body(request);
+        (void)body;
+    } else if (std::strcmp(path, "/up") == 0 || std::strcmp(path, "/image-new") == 0) {
+        drain_body(request);
+    }
     if (std::strcmp(path, "/down") == 0)
         return answer(request, down_bytes(), "application/octet-stream");
     if (std::strcmp(path, "/image-rgba") == 0)
         return answer(request, image_json(), "application/json");
-    if (std::strcmp(path, "/up") == 0 || std::strcmp(path, "/image-new") == 0)
-        drain_body(request);
     answer(request, small, "application/json");
+}
+
+void on_scheme_request(WebKitURISchemeRequest* request, gpointer)
+{
+    if (!rungs.request_table)
+        return answer_request(request);
+    baseline::RequestHead head;
+    uint64_t id = baseline::accept_request(request, head);
+    // Answered at once, from the table, as the client answers a command that runs at once.
+    if (WebKitURISchemeRequest* taken = baseline::take_request(id)) {
+        answer_request(taken);
+        g_object_unref(taken);
+    }
 }
 
 // The number after `"callback":` in a call message, as the bridge writes it.
@@ -133,7 +184,7 @@ long callback_id(const char* message)
 
 void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
 {
-    if (!bridge_protocol) {
+    if (!rungs.bridge_protocol()) {
         webkit_web_view_evaluate_javascript(
             WEBKIT_WEB_VIEW(data), reply_script, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
         return;
@@ -149,13 +200,34 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     g_free(message);
 }
 
-// Adds each --script FILE to `manager`; returns the address argument, or null
-// on a usage error.
-const char* add_scripts(int argc, char** argv, WebKitUserContentManager* manager)
+// Reads the flags into `rungs` and adds each --script FILE to `manager`;
+// returns the address argument, or null on a usage error.
+const char* read_arguments(int argc, char** argv, WebKitUserContentManager* manager)
 {
+    using baseline::Rungs;
+    static const std::pair<const char*, bool Rungs::*> switches[] = {
+        { "--sandbox", &Rungs::sandbox },
+        { "--reply", &Rungs::reply },
+        { "--read-body", &Rungs::read_body },
+        { "--request-table", &Rungs::request_table },
+        { "--response", &Rungs::response },
+        { "--settings", &Rungs::settings },
+        { "--content-scheme", &Rungs::content_scheme },
+        { "--view-signals", &Rungs::view_signals },
+        { "--window", &Rungs::window },
+        { "--menu-bar", &Rungs::menu_bar },
+        { "--sources", &Rungs::sources },
+        { "--instance", &Rungs::instance },
+    };
     const char* url = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+        auto flag = std::ranges::find_if(
+            switches, [&](const auto& entry) { return std::strcmp(argv[i], entry.first) == 0; });
+        if (flag != std::end(switches)) {
+            rungs.*(flag->second) = true;
+        } else if (std::strcmp(argv[i], "--data-dirs") == 0 && i + 1 < argc) {
+            rungs.data_dirs = argv[++i];
+        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
             char* source = nullptr;
             GError* error = nullptr;
             if (!g_file_get_contents(argv[++i], &source, nullptr, &error)) {
@@ -168,48 +240,119 @@ const char* add_scripts(int argc, char** argv, WebKitUserContentManager* manager
             webkit_user_content_manager_add_script(manager, script);
             webkit_user_script_unref(script);
             g_free(source);
-            bridge_protocol = true;
+            rungs.scripts.emplace_back(argv[i]);
         } else if (!url && argv[i][0] != '-') {
             url = argv[i];
         } else {
             return nullptr;
         }
     }
+    // The bare page waits for an evaluated answer; only the bridge reads replies.
+    if (rungs.reply && !rungs.bridge_protocol()) {
+        std::fprintf(stderr, "engine_baseline: --reply needs the page scripts (--script)\n");
+        return nullptr;
+    }
+    if (rungs.menu_bar && !rungs.window) {
+        std::fprintf(stderr, "engine_baseline: --menu-bar needs --window\n");
+        return nullptr;
+    }
     return url;
+}
+
+struct Program {
+    const char* url;
+    WebKitUserContentManager* manager;
+    baseline::WindowParts window;
+    baseline::LoadState load;
+};
+
+// The view and its window, in the client's order where the rungs make them the
+// client's: the window shown first, then the context (made with the first
+// view), the schemes installed in it, the view, its load.
+void open_window(Program& program)
+{
+    if (rungs.window)
+        baseline::build_window(program.window, rungs);
+    WebKitWebContext* context = baseline::make_context(rungs);
+    // Registered as the client registers its scheme, so both pages meet the same engine rules.
+    webkit_web_context_register_uri_scheme(context, "ipc", on_scheme_request, nullptr, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, "ipc");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "ipc");
+    if (rungs.content_scheme)
+        baseline::register_content_scheme(context);
+
+    WebKitUserContentManager* manager = program.manager;
+    WebKitSettings* settings = rungs.settings ? baseline::client_settings() : nullptr;
+    GtkWidget* view = rungs.settings
+        ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+            manager, "settings", settings, "is-ephemeral", FALSE, nullptr))
+        : GTK_WIDGET(g_object_new(
+            WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager, nullptr));
+    if (settings)
+        g_object_unref(settings);
+    if (rungs.reply) {
+        g_signal_connect(manager, "script-message-with-reply-received::ipc",
+            G_CALLBACK(baseline::on_message_with_reply), view);
+        webkit_user_content_manager_register_script_message_handler_with_reply(manager, "ipc", nullptr);
+    } else {
+        g_signal_connect(manager, "script-message-received::ipc", G_CALLBACK(on_script_message), view);
+        webkit_user_content_manager_register_script_message_handler(manager, "ipc");
+    }
+    if (rungs.view_signals)
+        baseline::connect_view_signals(WEBKIT_WEB_VIEW(view), program.load);
+    program.window.view = view;
+
+    if (rungs.window) {
+        // The client starts the load as it makes the view, then places it.
+        webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), program.url);
+        baseline::attach_view(program.window, rungs);
+        return;
+    }
+    baseline::build_window(program.window, rungs);
+    baseline::attach_view(program.window, rungs);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), program.url);
+}
+
+gboolean open_window_when_ready(gpointer data)
+{
+    open_window(*static_cast<Program*>(data));
+    return G_SOURCE_REMOVE;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Before anything else of the toolkit, as the client names itself.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--sources") == 0)
+            baseline::name_program();
     gtk_init(&argc, &argv);
-    WebKitUserContentManager* manager = webkit_user_content_manager_new();
-    const char* url = add_scripts(argc, argv, manager);
-    if (!url) {
-        std::fprintf(stderr, "usage: engine_baseline [--script FILE]... URL\n");
+    static Program program {};
+    program.manager = webkit_user_content_manager_new();
+    program.url = read_arguments(argc, argv, program.manager);
+    if (!program.url) {
+        std::fprintf(stderr,
+            "usage: engine_baseline [--script FILE]... [--sandbox] [--data-dirs NAME] [--reply] "
+            "[--read-body]\n"
+            "                       [--request-table] [--response] [--settings] [--content-scheme]\n"
+            "                       [--view-signals] [--window] [--menu-bar] [--sources] [--instance] URL\n");
         return 2;
     }
+    if (rungs.sources)
+        baseline::start_sources();
+    if (rungs.instance
+        && !baseline::claim_instance(rungs.data_dirs.empty() ? "pelmora-baseline" : rungs.data_dirs)) {
+        std::fprintf(stderr, "engine_baseline: the store is held by another process\n");
+        return 0;
+    }
 
-    // Registered as the client registers its scheme, so both pages meet the same engine rules.
-    WebKitWebContext* context = webkit_web_context_get_default();
-    webkit_web_context_register_uri_scheme(context, "ipc", on_scheme_request, nullptr, nullptr);
-    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-    webkit_security_manager_register_uri_scheme_as_secure(security, "ipc");
-    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "ipc");
-
-    GtkWidget* view
-        = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager, nullptr));
-    g_signal_connect(manager, "script-message-received::ipc", G_CALLBACK(on_script_message), view);
-    webkit_user_content_manager_register_script_message_handler(manager, "ipc");
-
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), "Pelmora baseline");
-    gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
-    gtk_container_add(GTK_CONTAINER(window), view);
-    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-    gtk_widget_show_all(window);
-
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url);
+    // The client makes its window from the loop's first turn, ahead of anything queued.
+    if (rungs.sources)
+        g_idle_add_full(G_PRIORITY_HIGH, open_window_when_ready, &program, nullptr);
+    else
+        open_window(program);
     gtk_main();
     return 0;
 }
