@@ -18,6 +18,11 @@
 //     --page-bridge BIN  the baseline with the client's page scripts (printed by
 //                        BIN, bench/client/page_bridge_scripts) on side A: what
 //                        the page bridge costs on the bare engine
+//     --ladder RUNG      the ladder of baselines (bench/baseline/rungs.h): the
+//                        baseline with every rung up to and including RUNG on
+//                        side A, with the rungs below RUNG on side B; the rungs
+//                        from `scripts` up need --page-bridge BIN for the page
+//                        scripts; with --aa, RUNG's baseline on both sides
 //     --only KEYS        only these rows (comma-separated keys)
 //     --quick            few pairs, for checking the driver
 //     --cpu              processor time of each program per round
@@ -50,11 +55,44 @@ const { values: options } = parseArgs({
     "no-boost": { type: "boolean", default: false },
     aa: { type: "boolean", default: false },
     "page-bridge": { type: "string" },
+    ladder: { type: "string" },
     // Multiplies the number of pairs of every row.
     "pairs-scale": { type: "string", default: "1" },
   },
 });
 const pageBridge = options["page-bridge"];
+const ladderRung = options.ladder;
+
+// The ladder of baselines, bottom to top: each rung adds one thing the client
+// does to the bare baseline (bench/baseline/rungs.h says what and why). A rung
+// is measured against the rung below it, the rungs below on in both.
+const ladder = [
+  { rung: "scripts", flags: () => pageBridgeScriptArgs() },
+  { rung: "sandbox", flags: () => ["--sandbox"] },
+  // A store per side: both sides run at once, and the client locks its store.
+  { rung: "data", flags: (side) => ["--data-dirs", `pelmora-ladder-${side}`] },
+  { rung: "reply", flags: () => ["--reply"] },
+  { rung: "body", flags: () => ["--read-body"] },
+  { rung: "request", flags: () => ["--request-table"] },
+  { rung: "response", flags: () => ["--response"] },
+  { rung: "settings", flags: () => ["--settings"] },
+  { rung: "content-scheme", flags: () => ["--content-scheme"] },
+  { rung: "view-signals", flags: () => ["--view-signals"] },
+  { rung: "window", flags: () => ["--window"] },
+  { rung: "menu-bar", flags: () => ["--menu-bar"] },
+  { rung: "sources", flags: () => ["--sources"] },
+  { rung: "instance", flags: () => ["--instance"] },
+];
+const ladderIndex = ladderRung === undefined ? -1 : ladder.findIndex((step) => step.rung === ladderRung);
+if (ladderRung !== undefined && ladderIndex < 0) {
+  console.error(`run.mjs: no rung ${ladderRung} (rungs: ${ladder.map((step) => step.rung).join(", ")})`);
+  process.exit(2);
+}
+if (ladderRung !== undefined && pageBridge === undefined) {
+  console.error("run.mjs: --ladder needs --page-bridge BIN (the page scripts of the `scripts` rung)");
+  process.exit(2);
+}
+
 const needed = pageBridge ? ["baseline", "page-bridge"] : options.aa ? ["baseline"] : ["client", "bench-client", "baseline"];
 for (const name of needed) {
   if (!options[name] || !existsSync(options[name])) {
@@ -102,9 +140,10 @@ const rows = [
   { key: "peak_rss_mib", label: "host peak RSS at load (VmHWM)", unit: "MiB", better: "lower", margin: 5, against: "bare window", startup: true },
 ];
 // The page bridge on the bare engine answers every command alike: only the
-// plain call rows mean something there.
+// plain call rows mean something there. The ladder's rungs change start-up too.
 const pageBridgeRows = ["invoke_sequential", "invoke_in_flight", "message_sequential"];
-const only = options.only ? options.only.split(",") : pageBridge ? pageBridgeRows : null;
+const ladderRows = [...pageBridgeRows, "startup_ms", "peak_rss_mib"];
+const only = options.only ? options.only.split(",") : ladderRung !== undefined ? ladderRows : pageBridge ? pageBridgeRows : null;
 for (const key of only ?? [])
   if (!rows.some((row) => row.key === key)) {
     console.error(`run.mjs: no row ${key}`);
@@ -379,7 +418,13 @@ const server = createServer(async (request, response) => {
 
 // The client's page scripts as files, for the baseline's --script.
 let scriptDirectory = null;
+let scriptArgsMade = null;
 function pageBridgeScriptArgs() {
+  if (scriptArgsMade) return scriptArgsMade;
+  scriptArgsMade = writePageBridgeScripts();
+  return scriptArgsMade;
+}
+function writePageBridgeScripts() {
   scriptDirectory = mkdtempSync(join(tmpdir(), "pelmora-bench-"));
   const output = execFileSync(pageBridge, { maxBuffer: 64 * 1024 * 1024 }).toString("utf8");
   const scripts = output.split("\0").slice(0, -1);
@@ -396,8 +441,20 @@ const programs = {
   // Start-up and memory: the shipped client. Calls: the bench client.
   startup: { name: "client", path: options.client, wrap: options["client-wrap"], args: () => [] },
   ipc: { name: "bench client", path: options["bench-client"], wrap: options["client-wrap"], args: () => [] },
+  // Side B, in both kinds of run.
+  lower: baseline,
 };
-if (options.aa) {
+// The baseline with the first `count` rungs of the ladder on.
+const rungProgram = (count, name) => ({
+  ...baseline,
+  name,
+  args: (side) => [...ladder.slice(0, count).flatMap((step) => step.flags(side)), ...baseline.args(side)],
+});
+if (ladderRung !== undefined) {
+  programs.ipc = rungProgram(ladderIndex + 1, `baseline up to ${ladderRung}`);
+  programs.startup = programs.ipc;
+  programs.lower = options.aa ? programs.ipc : rungProgram(ladderIndex, `baseline below ${ladderRung}`);
+} else if (options.aa) {
   programs.startup = { ...baseline, name: "baseline (as client)" };
   programs.ipc = programs.startup;
 } else if (pageBridge) {
@@ -461,7 +518,7 @@ async function pair(row) {
 async function startSides() {
   phase = "ipc";
   for (const name of ["A", "B"]) {
-    const program = name === "A" ? programs.ipc : baseline;
+    const program = name === "A" ? programs.ipc : programs.lower;
     sides[name].process = new Process(program, program.args(name), await display(name));
     await sides[name].ready("scheme");
   }
@@ -560,14 +617,14 @@ try {
   // Untimed: fills the file caches for both programs.
   if (startupRows.length) {
     await launchForStartup(programs.startup);
-    await launchForStartup(baseline);
+    await launchForStartup(programs.lower);
   }
   for (let round = 1; round <= rounds; round++) {
     for (let i = 0; i < (startupRows.length ? pairsOf(rows.find((row) => row.key === "startup_ms")) : 0); i++) {
       const order = pairCount++ % 2 ? ["B", "A"] : ["A", "B"];
       const figures = {};
       for (const name of order) {
-        figures[name] = await launchForStartup(name === "A" ? programs.startup : baseline);
+        figures[name] = await launchForStartup(name === "A" ? programs.startup : programs.lower);
         // The engine's processes of the last launch wind down meanwhile.
         await sleep(300);
       }
@@ -612,11 +669,16 @@ try {
 }
 
 const summary = summarize(samples);
-const what = options.aa
-  ? "baseline / baseline (noise check)"
-  : pageBridge
-    ? "bare engine with the page bridge / bare engine"
-    : "client / bare engine baseline";
+const what =
+  ladderRung !== undefined
+    ? options.aa
+      ? `ladder rung ${ladderRung} / itself (noise check)`
+      : `ladder: baseline up to ${ladderRung} / baseline below ${ladderRung}`
+    : options.aa
+      ? "baseline / baseline (noise check)"
+      : pageBridge
+        ? "bare engine with the page bridge / bare engine"
+        : "client / bare engine baseline";
 console.log(
   `Pelmora benchmarks: ${what}, ${rounds} rounds, side by side; ratio: median of the pair ratios (A over B, ` +
     `the sides taking turns)\n`,
