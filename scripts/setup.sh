@@ -10,7 +10,7 @@ set -euo pipefail
 # command's tree, so its test programs configure too), running it under Xvfb
 # with the content sandbox, and the demo hosted app's build and server.
 run_packages=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache mold
   libgtest-dev libgmock-dev
   libwebkit2gtk-4.1-dev libgtk-3-dev libsoup-3.0-dev
   nlohmann-json3-dev libfmt-dev libicu-dev
