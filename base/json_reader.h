@@ -19,9 +19,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace pelmora::json {
+#include "base/json_fwd.h"
 
-using Value = nlohmann::ordered_json;
+namespace pelmora::json {
 
 // ---- Message texts ----------------------------------------------------------------
 
@@ -53,8 +53,7 @@ std::string no_matching_variant(std::string_view type_name);
 
 // ---- Typed reading ----------------------------------------------------------------
 
-// Specialise with `static std::expected<T, std::string> from(const Value&);`
-template<typename T> struct Read;
+// Read<T> (base/json_fwd.h) is specialised with `static std::expected<T, std::string> from(const Value&);`.
 
 // ---- Packed byte arrays -------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "bridge/event_target.h"
 
+#include "base/json_reader.h"
+
 #include <algorithm>
 
 namespace pelmora::bridge {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/json_reader.h"
+#include "base/json_fwd.h"
 
 namespace pelmora::bridge {
 

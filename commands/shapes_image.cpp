@@ -1,5 +1,7 @@
 #include "commands/shapes_image.h"
 
+#include "base/json_reader.h"
+
 #include <array>
 #include <optional>
 

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "base/json_reader.h"
+#include "base/json_fwd.h"
 #include "platform/types.h"
 
 namespace pelmora::commands {

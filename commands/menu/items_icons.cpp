@@ -1,5 +1,7 @@
 #include "commands/menu/items_icons.h"
 
+#include "base/json_reader.h"
+
 #include <algorithm>
 
 namespace pelmora::commands::menu {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "base/json_reader.h"
+#include "base/json_fwd.h"
 #include "commands/shapes_image.h"
 
 namespace pelmora::commands::menu {

@@ -1,5 +1,7 @@
 #include "commands/menu/items_kind.h"
 
+#include "base/json_reader.h"
+
 namespace pelmora::commands::menu {
 
 std::string_view kind_name(MenuEntryKind kind)

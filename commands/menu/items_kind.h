@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/json_reader.h"
+#include "base/json_fwd.h"
 
 namespace pelmora::commands::menu {
 

@@ -1,5 +1,6 @@
 #include "commands/menu/items_predefined.h"
 
+#include "base/json_reader.h"
 #include "base/try.h"
 
 namespace pelmora::commands::menu {

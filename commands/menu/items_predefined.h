@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json_reader.h"
+#include "base/json_fwd.h"
 #include "commands/shapes_image.h"
 
 namespace pelmora::commands::menu {
