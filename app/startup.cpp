@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/application.h"
 #include "app/fatal_report.h"
 #include "base/random.h"
 #include "shell/application_menu.h"

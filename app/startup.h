@@ -7,7 +7,6 @@
 // fail is injectable, so tests drive each fatal path through the headless
 // backend instead of through edited constants.
 
-#include "app/application.h"
 #include "app/invocation_key.h"
 #include "base/thread.h"
 #include "config/context.h"
@@ -21,6 +20,10 @@
 #include <string_view>
 
 namespace pelmora::app {
+
+// Declared only, so that app/main.cpp compiles without the bridge and the modules;
+// code that uses its members includes app/application.h.
+class Application;
 
 // Runs once, on the main thread, after the settings' windows exist.
 using SetupHook = std::function<std::expected<void, std::string>(Application&)>;

@@ -7,6 +7,7 @@
 // many raw bytes (byte i is i % 256) under the next data id. The page counts the
 // ids itself: they start at 0 and nothing else in a bench run stores data.
 
+#include "app/application.h"
 #include "app/desktop_identity.h"
 #include "app/startup.h"
 #include "platform/gtk/gtk_shell.h"

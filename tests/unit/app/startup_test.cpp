@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/application.h"
 #include "base/random.h"
 #include "base/z85.h"
 #include "config/hosted_address.h"
