@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "base/json_reader.h"
+#include "bridge/call_reply.h"
 #include "platform/types.h"
 
 namespace pelmora::bridge {
-
-using Bytes = std::vector<uint8_t>;
 
 // The payload: JSON (from an "application/json" body or a post message) or the
 // raw bytes of an "application/octet-stream" body.
@@ -46,40 +45,5 @@ struct RequestRefusal {
     Kind kind;
     std::string message;
 };
-
-// Where a delivery to a page stands among the others to it: its place, and the
-// page callbacks of the carried answers (below) sent there before it, which
-// the page runs first.
-struct DeliveryOrder {
-    uint64_t sequence { 0 };
-    std::vector<uint32_t> after;
-};
-
-// An emit's deliveries to the listeners of the page that emitted it, sent with
-// the emit's answer instead of as a script of their own: the page runs them
-// before it hands over the answer.
-struct CarriedDelivery {
-    std::string event;
-    std::string payload_json;
-    std::string listener_ids; // as runs, "5000-5999,6010"
-    DeliveryOrder order;
-};
-
-namespace reply {
-struct Json {
-    std::string text;
-    // Only on answers whose call had `answer_carries_deliveries`.
-    std::optional<CarriedDelivery> delivery {};
-};
-struct Raw {
-    Bytes bytes;
-};
-// Every failure of this program is a message; it travels as a JSON string.
-struct Failure {
-    std::string message;
-};
-} // namespace reply
-
-using CallReply = std::variant<reply::Json, reply::Raw, reply::Failure>;
 
 } // namespace pelmora::bridge

@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <variant>
 
-#include "base/json_reader.h"
-#include "bridge/call.h"
+#include "base/json_fwd.h"
+#include "bridge/call_reply.h"
 #include "bridge/pages.h"
 
 namespace pelmora::bridge {

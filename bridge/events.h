@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/json_reader.h"
-#include "bridge/call.h"
+#include "base/json_fwd.h"
+#include "bridge/call_reply.h"
 #include "bridge/event_filter.h"
 #include "bridge/event_target.h"
 #include "bridge/listener_table.h"

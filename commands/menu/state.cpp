@@ -1,5 +1,6 @@
 #include "commands/menu/state.h"
 
+#include "base/json_reader.h"
 #include "commands/menu/render.h"
 #include "config/default_icon.h"
 #include "config/identity.h"
