@@ -88,21 +88,29 @@ export function skipReason() {
   return undefined;
 }
 
+// Xvfb picks a free display itself and writes its number to the pipe only once
+// it accepts connections, so a client never connects between the socket's
+// creation and the server's first listen ("cannot open display"), and no
+// display is taken from another server.
 async function startXvfb(screen) {
-  for (let attempt = 0; attempt < 20; attempt++) {
-    const number = 120 + Math.floor(Math.random() * 400);
-    if (existsSync(`/tmp/.X${number}-lock`)) continue;
-    const child = spawn("Xvfb", [`:${number}`, "-screen", "0", screen, "-nolisten", "tcp"], {
-      stdio: "ignore",
+  const child = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"], {
+    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  });
+  const number = await new Promise((resolve, reject) => {
+    let text = "";
+    const fail = () => reject(new Error("could not start Xvfb"));
+    const timer = setTimeout(() => { child.kill(); fail(); }, 10000 * timeScale);
+    child.stdio[3].on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) {
+        clearTimeout(timer);
+        resolve(text.trim());
+      }
     });
-    for (let i = 0; i < 100; i++) {
-      if (existsSync(`/tmp/.X11-unix/X${number}`)) return { child, display: `:${number}` };
-      if (child.exitCode !== null) break;
-      await sleep(50);
-    }
-    child.kill();
-  }
-  throw new Error("could not start Xvfb");
+    child.on("exit", () => { clearTimeout(timer); fail(); });
+  });
+  child.stdio[3].destroy();
+  return { child, display: `:${number}` };
 }
 
 // No panel (the whole output is work area, as under a bare Xvfb), no
