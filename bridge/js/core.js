@@ -13,12 +13,17 @@
 
   // Drawn again while the registry holds it: with many calls in flight a
   // repeated draw would hand one call's answer to another and leave the first
-  // waiting for ever. One buffer serves every draw.
-  const drawn = new Uint32Array(1);
+  // waiting for ever. Random values are drawn a buffer at a time, since the
+  // draw costs about as much for 64 values as for one and every call takes two.
+  const drawn = new Uint32Array(64);
+  let next = drawn.length;
   function newCallbackId() {
     for (;;) {
-      window.crypto.getRandomValues(drawn);
-      const id = drawn[0];
+      if (next === drawn.length) {
+        window.crypto.getRandomValues(drawn);
+        next = 0;
+      }
+      const id = drawn[next++];
       if (!callbacks.has(id)) {
         return id;
       }

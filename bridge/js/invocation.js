@@ -18,6 +18,8 @@
   const apply = Reflect.apply;
   const defineProperty = Object.defineProperty;
   const objectKeys = Object.keys;
+  const getPrototypeOf = Object.getPrototypeOf;
+  const objectPrototype = Object.prototype;
   const fromEntries = Object.fromEntries;
   const isArray = Array.isArray;
   const arrayFrom = Array.from;
@@ -41,7 +43,13 @@
   // A brand test, not `instanceof`: a page can give any object, a Blob among
   // them, the ArrayBuffer prototype or rig ArrayBuffer's instanceof, and a Blob
   // handed to fetch as the body is one the host process cannot read.
+  // Primitives and plain objects, most payloads and their members, are told
+  // apart without it: the test throws for them, and a throw costs about a
+  // tenth of a whole call.
   function isArrayBuffer(value) {
+    if (value === null || typeof value !== "object" || getPrototypeOf(value) === objectPrototype) {
+      return false;
+    }
     try {
       apply(arrayBufferByteLength, value, []);
       return true;
@@ -58,12 +66,6 @@
     if (value === null || typeof value !== "object") {
       return value;
     }
-    if (value === knownRoot) {
-      // Told apart from an ArrayBuffer already; the brand test throws for
-      // every other object, and a throw costs more than the rest of a call.
-      knownRoot = undefined;
-      return convertKnown(value);
-    }
     if (value instanceof MapType) {
       return fromEntries(value);
     }
@@ -79,32 +81,6 @@
     return value;
   }
 
-  // `convert` for an object known not to be an ArrayBuffer.
-  function convertKnown(value) {
-    if (value instanceof MapType) {
-      return fromEntries(value);
-    }
-    if (value instanceof Uint8ArrayType) {
-      return arrayFrom(value);
-    }
-    if (typeof value[toIpcKey] === "function") {
-      return value[toIpcKey]();
-    }
-    return value;
-  }
-
-  // The object at the top of the value being written, when it is already known
-  // not to be an ArrayBuffer; `convert` meets it first, under the empty key.
-  let knownRoot;
-  function writeKnown(value) {
-    knownRoot = value !== null && typeof value === "object" ? value : undefined;
-    try {
-      return stringify(value, convert);
-    } finally {
-      knownRoot = undefined;
-    }
-  }
-
   function requestFor(call) {
     const payload = call.payload;
     let body;
@@ -113,7 +89,7 @@
       body = payload;
       contentType = "application/octet-stream";
     } else {
-      body = writeKnown(payload);
+      body = stringify(payload, convert);
       contentType = "application/json";
     }
     const headers = { __proto__: null };
@@ -210,8 +186,7 @@
     const options = { ...call.options, customProtocolIpcBlocked: customProtocolBlocked };
     let members = "";
     function add(name, value) {
-      // The options object is this function's own, never an ArrayBuffer.
-      const json = value === options ? writeKnown(value) : stringify(value, convert);
+      const json = stringify(value, convert);
       if (json !== undefined) {
         members += (members === "" ? "" : ",") + stringify(name) + ":" + json;
       }
