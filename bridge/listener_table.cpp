@@ -1,14 +1,30 @@
 #include "bridge/listener_table.h"
 
+#include <algorithm>
+
 namespace pelmora::bridge {
+
+namespace {
+
+// Where listener `id` is, or would go, in an event's sorted listeners.
+template<typename Listeners> auto position_of(Listeners& listeners, uint32_t id)
+{
+    return std::ranges::lower_bound(listeners, id, {}, &Listeners::value_type::first);
+}
+
+} // namespace
 
 void ListenerTable::record(
     std::string_view webview_label, std::string_view event, uint32_t id, TargetDescriptor target)
 {
     std::lock_guard lock(mutex_);
     auto webview = by_webview_.try_emplace(std::string(webview_label)).first;
-    auto listeners = webview->second.try_emplace(std::string(event)).first;
-    listeners->second.insert_or_assign(id, std::move(target));
+    Listeners& listeners = webview->second.try_emplace(std::string(event)).first->second;
+    auto at = position_of(listeners, id);
+    if (at != listeners.end() && at->first == id)
+        at->second = std::move(target);
+    else
+        listeners.emplace(at, id, std::move(target));
 }
 
 bool ListenerTable::remove(std::string_view event, uint32_t id)
@@ -16,8 +32,12 @@ bool ListenerTable::remove(std::string_view event, uint32_t id)
     std::lock_guard lock(mutex_);
     for (auto webview = by_webview_.begin(); webview != by_webview_.end(); ++webview) {
         auto listeners = webview->second.find(event);
-        if (listeners == webview->second.end() || listeners->second.erase(id) == 0)
+        if (listeners == webview->second.end())
             continue;
+        auto at = position_of(listeners->second, id);
+        if (at == listeners->second.end() || at->first != id)
+            continue;
+        listeners->second.erase(at);
         // Empty maps go too, so a long run of listen and unlisten leaves nothing behind.
         if (listeners->second.empty())
             webview->second.erase(listeners);
@@ -37,6 +57,7 @@ ListenerTable::Matches ListenerTable::matching(std::string_view event, const Eve
         if (listeners == events.end())
             continue;
         std::vector<uint32_t> ids;
+        ids.reserve(listeners->second.size());
         for (const auto& [id, target] : listeners->second) {
             if (filter.reaches(target))
                 ids.push_back(id);

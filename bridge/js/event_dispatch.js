@@ -9,10 +9,10 @@
 (function () {
   "use strict";
   const bridge = window.__PELMORA_INTERNALS__;
-  function idsOf(runs) {
-    const ids = [];
+  // Calls `each` with every id of the runs, without building the list.
+  function forEachIdOf(runs, each) {
     if (runs === "") {
-      return ids;
+      return;
     }
     let at = 0;
     while (at <= runs.length) {
@@ -24,35 +24,51 @@
       if (dash !== -1 && dash < end) {
         const last = +runs.slice(dash + 1, end);
         for (let id = +runs.slice(at, dash); id <= last; id++) {
-          ids.push(id);
+          each(id);
         }
       } else {
-        ids.push(+runs.slice(at, end));
+        each(+runs.slice(at, end));
       }
       at = end + 1;
     }
-    return ids;
   }
   function callListeners(eventData, ids) {
     const table = window.__internal_unstable_listeners_object_id__;
     const listeners = (table && table[eventData.event]) || [];
-    for (const id of typeof ids === "string" ? idsOf(ids) : ids) {
+    const callbacks = bridge.callbacks;
+    const callListener = (id) => {
       const listener = listeners[id];
-      if (listener) {
-        eventData.id = id;
-        // As with the platform's EventTarget: a listener's exception is
-        // reported as uncaught and stops none of the listeners after it.
-        try {
-          bridge.runCallback(listener.handlerId, eventData);
-        } catch (error) {
-          if (typeof reportError === "function") {
-            reportError(error);
-          } else {
-            setTimeout(() => {
-              throw error;
-            });
-          }
+      if (!listener) {
+        return;
+      }
+      eventData.id = id;
+      const handlerId = listener.handlerId;
+      // The registry's own callback, as runCallback would call it; runCallback
+      // itself only for a missing one, which it reports.
+      const callback = callbacks.get(handlerId);
+      // As with the platform's EventTarget: a listener's exception is
+      // reported as uncaught and stops none of the listeners after it.
+      try {
+        if (callback) {
+          callback(eventData);
+        } else {
+          bridge.runCallback(handlerId, eventData);
         }
+      } catch (error) {
+        if (typeof reportError === "function") {
+          reportError(error);
+        } else {
+          setTimeout(() => {
+            throw error;
+          });
+        }
+      }
+    };
+    if (typeof ids === "string") {
+      forEachIdOf(ids, callListener);
+    } else {
+      for (const id of ids) {
+        callListener(id);
       }
     }
   }

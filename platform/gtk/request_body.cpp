@@ -2,9 +2,12 @@
 
 #include "platform/gtk/gobject_ref.h"
 
+#include <array>
 #include <csetjmp>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Why the guard below exists.
 //
@@ -69,6 +72,17 @@ GInputStream* guarded_get_http_body(WebKitURISchemeRequest* request, bool& fault
     return stream;
 }
 
+// Reads until `size` bytes or the end; false with `failure` set when the stream fails.
+bool read_up_to(GInputStream* stream, uint8_t* data, size_t size, gsize& got, std::string& failure)
+{
+    GError* error = nullptr;
+    if (g_input_stream_read_all(stream, data, size, &got, nullptr, &error))
+        return true;
+    failure = error->message;
+    g_error_free(error);
+    return false;
+}
+
 } // namespace
 
 BodyRead read_request_body(WebKitURISchemeRequest* request)
@@ -80,25 +94,28 @@ BodyRead read_request_body(WebKitURISchemeRequest* request)
     if (!stream)
         return { BodyReadStatus::Absent, {}, {} };
 
-    // The engine passes no Content-Length: read to the end.
+    // The engine passes no Content-Length: read to the end. Most bodies are a
+    // few bytes of JSON and end within a first read into this buffer, which
+    // spares them the zero-fill of a large chunk.
     BodyRead result { BodyReadStatus::Read, {}, {} };
+    std::array<uint8_t, 4096> first;
+    gsize got = 0;
+    if (!read_up_to(stream.get(), first.data(), first.size(), got, result.error))
+        return { BodyReadStatus::Failed, {}, std::move(result.error) };
+    result.bytes.assign(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got));
+    if (got < first.size())
+        return result;
+
     constexpr size_t chunk = 64 * 1024;
-    for (;;) {
+    do {
         size_t used = result.bytes.size();
         result.bytes.resize(used + chunk);
-        gsize got = 0;
-        GError* error = nullptr;
-        gboolean ok
-            = g_input_stream_read_all(stream.get(), result.bytes.data() + used, chunk, &got, nullptr, &error);
+        got = 0;
+        bool read = read_up_to(stream.get(), result.bytes.data() + used, chunk, got, result.error);
         result.bytes.resize(used + got);
-        if (!ok) {
-            BodyRead failed { BodyReadStatus::Failed, {}, error->message };
-            g_error_free(error);
-            return failed;
-        }
-        if (got < chunk)
-            break;
-    }
+        if (!read)
+            return { BodyReadStatus::Failed, {}, std::move(result.error) };
+    } while (got == chunk);
     return result;
 }
 

@@ -105,8 +105,13 @@ addEventListener("load", async () => {
     unknown: await channelFetch({ "Pelmora-Channel-Id": "0" }),
     notANumber: await channelFetch({ "Pelmora-Channel-Id": "4294967296" }),
   };
+  // A body of many read chunks (about 230 kB of JSON) reaches the command whole.
+  const pixels = new Uint8Array(128 * 128 * 4).map((_, i) => (i * 7) % 256);
+  const rid = await bridge.invoke("plugin:image|new", { rgba: pixels, width: 128, height: 128 });
+  const rgba = await bridge.invoke("plugin:image|rgba", { rid });
+  const largeBody = rgba.length === pixels.length && rgba.every((value, i) => value === pixels[i]);
   await later(500);
-  report("after", { names, disguised, fetches, secondAnswers: secondAnswers(), warnings: seen.warn });
+  report("after", { names, disguised, fetches, largeBody, secondAnswers: secondAnswers(), warnings: seen.warn });
 });
 </script>`;
 
@@ -145,6 +150,7 @@ test("requests a page crafts get their refusal, wrong keys get nothing, and the 
       unknown: { error: "data not found" },
       notANumber: { error: "missing channel id header" },
     });
+    assert.equal(after.largeBody, true, "a large body arrives whole");
     assert.equal(after.secondAnswers, 0, "no call was answered twice");
     assert.deepEqual(after.warnings, []);
 

@@ -154,6 +154,17 @@ TEST(ListenerTable, CollectsIdsPerWebViewAndRemovesByIdInAnyWebView)
     EXPECT_FALSE(table.remove("e", 2));
     EXPECT_FALSE(table.any_named("e", EventFilter::window("side")));
     EXPECT_EQ(table.size(), 4u);
+
+    // Ids recorded out of order still match in increasing order; an id recorded
+    // again takes its new target.
+    table.record("main", "e", 1, TargetDescriptor::any());
+    table.record("main", "e", 0, TargetDescriptor::app());
+    EXPECT_EQ(table.matching("e", EventFilter::window("main")), (Matches { { "main", { 1, 3 } } }));
+    EXPECT_EQ(table.matching("e", EventFilter::everyone()),
+        (Matches { { "main", { 0, 1, 3 } }, { "side", { 4 } } }));
+    EXPECT_TRUE(table.remove("e", 1));
+    EXPECT_EQ(
+        table.matching("e", EventFilter::everyone()), (Matches { { "main", { 0, 3 } }, { "side", { 4 } } }));
 }
 
 } // namespace
