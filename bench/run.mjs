@@ -14,6 +14,10 @@
 // program at a time.
 //
 //   node bench/run.mjs --client BIN --bench-client BIN --baseline BIN [--rounds N] [--json FILE]
+//
+// The baseline always runs its web processes in the content sandbox, as the
+// client must (the ladder's first rung; `--ladder sandbox` gives its cost).
+//
 //     --aa               the baseline on both sides (the noise of the method itself)
 //     --page-bridge BIN  the baseline with the client's page scripts (printed by
 //                        BIN, bench/client/page_bridge_scripts) on side A: what
@@ -23,6 +27,10 @@
 //                        side A, with the rungs below RUNG on side B; the rungs
 //                        from `scripts` up need --page-bridge BIN for the page
 //                        scripts; with --aa, RUNG's baseline on both sides
+//     --below RUNG       side B is the baseline with the rungs up to and including
+//                        RUNG (`none`: the baseline without the sandbox), in place of the rung
+//                        below; without --ladder side A is the client, so
+//                        `--below instance` weighs the command code alone
 //     --only KEYS        only these rows (comma-separated keys)
 //     --quick            few pairs, for checking the driver
 //     --cpu              processor time of each program per round
@@ -56,6 +64,7 @@ const { values: options } = parseArgs({
     aa: { type: "boolean", default: false },
     "page-bridge": { type: "string" },
     ladder: { type: "string" },
+    below: { type: "string" },
     // Multiplies the number of pairs of every row.
     "pairs-scale": { type: "string", default: "1" },
   },
@@ -66,9 +75,12 @@ const ladderRung = options.ladder;
 // The ladder of baselines, bottom to top: each rung adds one thing the client
 // does to the bare baseline (bench/baseline/rungs.h says what and why). A rung
 // is measured against the rung below it, the rungs below on in both.
+// The first rung, the content sandbox, is part of the engine as the product must
+// run it: every comparison's baseline has it, and `--ladder sandbox` (its own
+// cost) is the only one without it on side B.
 const ladder = [
-  { rung: "scripts", flags: () => pageBridgeScriptArgs() },
   { rung: "sandbox", flags: () => ["--sandbox"] },
+  { rung: "scripts", flags: () => pageBridgeScriptArgs() },
   // A store per side: both sides run at once, and the client locks its store.
   { rung: "data", flags: (side) => ["--data-dirs", `pelmora-ladder-${side}`] },
   { rung: "reply", flags: () => ["--reply"] },
@@ -83,17 +95,32 @@ const ladder = [
   { rung: "sources", flags: () => ["--sources"] },
   { rung: "instance", flags: () => ["--instance"] },
 ];
-const ladderIndex = ladderRung === undefined ? -1 : ladder.findIndex((step) => step.rung === ladderRung);
-if (ladderRung !== undefined && ladderIndex < 0) {
-  console.error(`run.mjs: no rung ${ladderRung} (rungs: ${ladder.map((step) => step.rung).join(", ")})`);
-  process.exit(2);
+function rungCount(rung, option) {
+  if (rung === undefined) return undefined;
+  if (rung === "none" && option === "below") return 0;
+  const index = ladder.findIndex((step) => step.rung === rung);
+  if (index < 0) {
+    console.error(`run.mjs: --${option}: no rung ${rung} (rungs: ${ladder.map((step) => step.rung).join(", ")})`);
+    process.exit(2);
+  }
+  return index + 1;
 }
-if (ladderRung !== undefined && pageBridge === undefined) {
-  console.error("run.mjs: --ladder needs --page-bridge BIN (the page scripts of the `scripts` rung)");
+const ladderIndex = ladderRung === undefined ? -1 : rungCount(ladderRung, "ladder") - 1;
+const belowRung = options.below;
+const belowCount = rungCount(belowRung, "below");
+// Every rung from `scripts` up needs the page scripts.
+const needsScripts = ladderIndex >= 1 || belowCount >= 2;
+if (needsScripts && pageBridge === undefined) {
+  console.error("run.mjs: --ladder and --below need --page-bridge BIN (the page scripts of the `scripts` rung)");
   process.exit(2);
 }
 
-const needed = pageBridge ? ["baseline", "page-bridge"] : options.aa ? ["baseline"] : ["client", "bench-client", "baseline"];
+const clientAgainstRung = belowRung !== undefined && ladderRung === undefined;
+const needed = clientAgainstRung
+  ? ["client", "bench-client", "baseline", ...(needsScripts ? ["page-bridge"] : [])]
+  : pageBridge
+    ? ["baseline", "page-bridge"]
+    : options.aa ? ["baseline"] : ["client", "bench-client", "baseline"];
 for (const name of needed) {
   if (!options[name] || !existsSync(options[name])) {
     console.error(`run.mjs: --${name} must name a built program (got ${options[name]})`);
@@ -143,7 +170,15 @@ const rows = [
 // plain call rows mean something there. The ladder's rungs change start-up too.
 const pageBridgeRows = ["invoke_sequential", "invoke_in_flight", "message_sequential"];
 const ladderRows = [...pageBridgeRows, "startup_ms", "peak_rss_mib"];
-const only = options.only ? options.only.split(",") : ladderRung !== undefined ? ladderRows : pageBridge ? pageBridgeRows : null;
+const only = options.only
+  ? options.only.split(",")
+  : clientAgainstRung
+    ? [...ladderRows, "window_in_flight"]
+    : ladderRung !== undefined
+      ? ladderRows
+      : pageBridge
+        ? pageBridgeRows
+        : null;
 for (const key of only ?? [])
   if (!rows.some((row) => row.key === key)) {
     console.error(`run.mjs: no row ${key}`);
@@ -436,7 +471,8 @@ function writePageBridgeScripts() {
   });
 }
 
-const baseline = { name: "baseline", path: options.baseline, wrap: options["baseline-wrap"], args: (side) => [`${pageUrl}?side=${side}`] };
+const bareBaseline = { name: "baseline", path: options.baseline, wrap: options["baseline-wrap"], args: (side) => [`${pageUrl}?side=${side}`] };
+const baseline = { ...bareBaseline, args: (side) => ["--sandbox", ...bareBaseline.args(side)] };
 const programs = {
   // Start-up and memory: the shipped client. Calls: the bench client.
   startup: { name: "client", path: options.client, wrap: options["client-wrap"], args: () => [] },
@@ -448,12 +484,18 @@ const programs = {
 const rungProgram = (count, name) => ({
   ...baseline,
   name,
-  args: (side) => [...ladder.slice(0, count).flatMap((step) => step.flags(side)), ...baseline.args(side)],
+  args: (side) => [...ladder.slice(0, count).flatMap((step) => step.flags(side)), ...bareBaseline.args(side)],
 });
 if (ladderRung !== undefined) {
   programs.ipc = rungProgram(ladderIndex + 1, `baseline up to ${ladderRung}`);
   programs.startup = programs.ipc;
-  programs.lower = options.aa ? programs.ipc : rungProgram(ladderIndex, `baseline below ${ladderRung}`);
+  programs.lower = options.aa
+    ? programs.ipc
+    : belowCount !== undefined
+      ? rungProgram(belowCount, `baseline up to ${belowRung}`)
+      : rungProgram(ladderIndex, `baseline below ${ladderRung}`);
+} else if (belowCount !== undefined) {
+  programs.lower = rungProgram(belowCount, `baseline up to ${belowRung}`);
 } else if (options.aa) {
   programs.startup = { ...baseline, name: "baseline (as client)" };
   programs.ipc = programs.startup;
@@ -673,8 +715,10 @@ const what =
   ladderRung !== undefined
     ? options.aa
       ? `ladder rung ${ladderRung} / itself (noise check)`
-      : `ladder: baseline up to ${ladderRung} / baseline below ${ladderRung}`
-    : options.aa
+      : `ladder: baseline up to ${ladderRung} / baseline ${belowRung !== undefined ? `up to ${belowRung}` : `below ${ladderRung}`}`
+    : belowRung !== undefined
+      ? `client / baseline up to ${belowRung}`
+      : options.aa
       ? "baseline / baseline (noise check)"
       : pageBridge
         ? "bare engine with the page bridge / bare engine"

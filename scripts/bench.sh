@@ -4,12 +4,15 @@
 # interleaved, ending with a table of medians and ratios.
 #
 #   scripts/bench.sh [--rounds N] [--json FILE] [--port PORT] [--no-micro]
-#                    [--aa | --page-bridge] [--ladder RUNG] [--only KEYS] [--quick] [--cpu]
+#                    [--aa | --page-bridge] [--ladder RUNG] [--below RUNG] [--only KEYS]
+#                    [--quick] [--cpu]
 #
 # --aa: the baseline against itself (the method's own noise). --page-bridge:
 # the client's page scripts on the bare engine against the bare engine.
 # --ladder RUNG: the baseline with the rungs up to RUNG against the baseline
 # with the rungs below it (bench/baseline/rungs.h; with --aa, the rung's noise).
+# --below RUNG: side B is the baseline up to RUNG instead (`none`: bare); without
+# --ladder, side A is the client, so `--below instance` weighs the command code.
 #
 # The client is built for the hosted address http://127.0.0.1:PORT/ (default
 # 47851), where bench/run.mjs serves the bench page. Not part of scripts/test.sh.
@@ -26,7 +29,7 @@ while (($#)); do
     --port) port=$2; shift 2 ;;
     --no-micro) micro=0; shift ;;
     --rounds|--json|--only|--client-wrap) run_args+=("$1" "$2"); shift 2 ;;
-    --ladder) run_args+=("$1" "$2"); page_bridge=1; shift 2 ;;
+    --ladder|--below) run_args+=("$1" "$2"); page_bridge=1; shift 2 ;;
     --aa|--quick|--cpu) run_args+=("$1"); shift ;;
     --page-bridge) page_bridge=1; shift ;;
     *) echo "bench: unknown argument $1" >&2; exit 2 ;;

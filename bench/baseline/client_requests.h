@@ -8,8 +8,10 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <array>
 #include <csetjmp>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -113,7 +115,8 @@ inline GInputStream* guarded_body(WebKitURISchemeRequest* request, bool& faulted
     return stream;
 }
 
-// The whole body, as the client reads it (the engine gives no length).
+// The whole body, as the client reads it (the engine gives no length): a first
+// read into a small buffer, which ends most bodies, then in large chunks.
 inline std::vector<uint8_t> read_body(WebKitURISchemeRequest* request)
 {
     std::vector<uint8_t> bytes;
@@ -121,20 +124,17 @@ inline std::vector<uint8_t> read_body(WebKitURISchemeRequest* request)
     GInputStream* stream = guarded_body(request, faulted);
     if (!stream)
         return bytes;
+    std::array<uint8_t, 4096> first;
+    gsize got = 0;
+    gboolean ok = g_input_stream_read_all(stream, first.data(), first.size(), &got, nullptr, nullptr);
+    bytes.assign(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got));
     constexpr size_t chunk = 64 * 1024;
-    for (;;) {
+    for (size_t wanted = first.size(); ok && got == wanted; wanted = chunk) {
         size_t used = bytes.size();
         bytes.resize(used + chunk);
-        gsize got = 0;
-        GError* error = nullptr;
-        gboolean ok = g_input_stream_read_all(stream, bytes.data() + used, chunk, &got, nullptr, &error);
+        got = 0;
+        ok = g_input_stream_read_all(stream, bytes.data() + used, chunk, &got, nullptr, nullptr);
         bytes.resize(used + got);
-        if (!ok) {
-            g_error_free(error);
-            break;
-        }
-        if (got < chunk)
-            break;
     }
     g_object_unref(stream);
     return bytes;

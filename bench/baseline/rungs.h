@@ -3,16 +3,17 @@
 // can be measured against the rung below it (bench/run.mjs --ladder). With
 // every rung on, the baseline is the client in all but the command code.
 //
-// Listed bottom to top, in the ladder's order (the likeliest costs of a call
-// first, after the page scripts, whose cost is known):
+// Listed bottom to top, in the ladder's order: the sandbox first, since the
+// client must run it and so every comparison's baseline has it; then the page
+// scripts, then the likeliest costs of a call:
 //
-//   --script FILE      the client's injected page scripts, in order (printed by
-//                      bench/client/page_bridge_scripts), and answers in the
-//                      bridge's protocol; every rung above needs it.
 //   --sandbox          the web content sandbox: bubblewrap namespaces and a
 //                      seccomp filter around every web process. A filter runs
 //                      on every system call of the web process, and each call
 //                      of a page is several.
+//   --script FILE      the client's injected page scripts, in order (printed by
+//                      bench/client/page_bridge_scripts), and answers in the
+//                      bridge's protocol; every rung above needs it.
 //   --data-dirs NAME   a web context of its own with a persistent website data
 //                      manager under $XDG_DATA_HOME/NAME and $XDG_CACHE_HOME/NAME
 //                      and cookies in NAME/cookies.sqlite, where the bare
